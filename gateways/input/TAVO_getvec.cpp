@@ -1,0 +1,7 @@
+// M = TAVO_getvec(NSIG [, NSAMP [, TIME]]): sample vectors of the open
+// input signals, one row per vector.
+#include "sample_reading.h"
+
+void mexFunction(int /*nlhs*/, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
+    tavo::read_sample_matrix(nrhs, prhs, &plhs[0], tavo::ReadKind::vector);
+}

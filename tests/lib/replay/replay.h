@@ -1,0 +1,73 @@
+// Replaying recorded library calls.
+//
+// The reference data lists experiments: sequences of library calls, each
+// made in a fresh process, with what every call returned, filled in and
+// printed. replay() makes the same calls on our library in a child process
+// (so every experiment starts from the library's initial state, and a crash
+// is seen as a crash) and gives back the calls in the same layout, ready to
+// be compared with compare().
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace replay {
+
+using json = nlohmann::json;
+
+struct Setup {
+    std::string working_dir;                   // the child's current directory
+    std::string data_dir;                      // where "rows" files are found
+    std::map<std::string, std::string> env;    // set in the child (WFDB, ...)
+    std::vector<std::string> unset_env;        // removed in the child
+};
+
+struct Result {
+    json calls = json::array();  // what each call did, in the expected layout
+    std::string crash;           // the signal that ended the child, if any
+};
+
+// Makes the calls of one experiment. Calls marked "crash" in the reference
+// are made too: our library must survive them.
+Result replay(const json &calls, const Setup &setup);
+
+// Differences between the expected calls and the replayed ones, one line
+// each; empty when they agree. Descriptive members are ignored; calls that
+// crashed the reference library are not compared (only survived).
+std::vector<std::string> compare(const json &expected, const Result &actual,
+                                 const std::string &data_dir);
+
+// Convenience for tests: replays an experiment object and returns the
+// differences (including a crash of our library).
+std::vector<std::string> check_experiment(const json &experiment, const Setup &setup);
+
+// Loads a JSON file.
+json load(const std::string &path);
+
+// The experiment with this name in a file of experiments, or null.
+json *find_experiment(json &doc, const std::string &name);
+
+// Strings of the reference data: every byte is shown as the character with
+// the same code, so a JSON string decodes to the bytes U+0000..U+00FF.
+std::string bytes_of(const json &text);
+std::string bytes_of_hex(const std::string &hex);
+std::string hex_of(const std::string &bytes);
+
+// The reference data directories (../shared).
+std::string shared_dir();
+std::string reference_records();
+std::string reference_expected();
+std::string reference_writes();
+std::string corpus_records();
+std::string corpus_expected();
+
+// A fresh, empty scratch directory under the build tree.
+std::string scratch_dir(const std::string &name);
+
+// The contents of a file, or "" when it cannot be read.
+std::string read_file(const std::string &path);
+
+}  // namespace replay

@@ -1,0 +1,129 @@
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "calls.h"
+#include "replay.h"
+
+#ifndef TAVO_SHARED_DIR
+#error "TAVO_SHARED_DIR must name the shared reference data"
+#endif
+#ifndef TAVO_SCRATCH_DIR
+#error "TAVO_SCRATCH_DIR must name a scratch directory"
+#endif
+
+namespace replay {
+
+std::string shared_dir() { return TAVO_SHARED_DIR; }
+std::string reference_records() { return shared_dir() + "/reference/records"; }
+std::string reference_expected() { return shared_dir() + "/reference/expected"; }
+std::string reference_writes() { return shared_dir() + "/reference/writes"; }
+std::string corpus_records() { return shared_dir() + "/corpus/records"; }
+std::string corpus_expected() { return shared_dir() + "/corpus/expected"; }
+
+std::string read_file(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+json load(const std::string &path) { return json::parse(read_file(path)); }
+
+json *find_experiment(json &doc, const std::string &name) {
+    for (json &e : doc["experiments"])
+        if (e["name"] == name) return &e;
+    return nullptr;
+}
+
+std::string scratch_dir(const std::string &name) {
+    std::string dir = std::string(TAVO_SCRATCH_DIR) + "/" + name;
+    std::string command = "rm -rf '" + dir + "' && mkdir -p '" + dir + "'";
+    if (std::system(command.c_str()) != 0) std::abort();
+    return dir;
+}
+
+namespace {
+
+// Runs in the child: every call with its stderr captured, each result
+// written out as soon as it is known so that a crash keeps the ones before.
+[[noreturn]] void run_child(const json &calls, const Setup &setup, const std::string &out_path) {
+    if (chdir(setup.working_dir.c_str()) != 0) _exit(3);
+    setenv("TZ", "UTC", 1);
+    setenv("LC_ALL", "C", 1);
+    unsetenv("WFDBGVMODE");
+    unsetenv("WFDBANNSORT");
+    unsetenv("WFDBCAL");
+    for (const auto &name : setup.unset_env) unsetenv(name.c_str());
+    for (const auto &[name, value] : setup.env) setenv(name.c_str(), value.c_str(), 1);
+
+    std::FILE *out = std::fopen(out_path.c_str(), "w");
+    std::FILE *captured = std::tmpfile();
+    if (out == nullptr || captured == nullptr) _exit(4);
+    int saved_stderr = dup(2);
+    CallContext context{setup};
+
+    for (const json &call : calls) {
+        std::fflush(stderr);
+        if (ftruncate(fileno(captured), 0) != 0) _exit(5);
+        lseek(fileno(captured), 0, SEEK_SET);
+        dup2(fileno(captured), 2);
+        json result = make_call(call, context);
+        std::fflush(stderr);
+        dup2(saved_stderr, 2);
+
+        off_t size = lseek(fileno(captured), 0, SEEK_END);
+        std::string printed(static_cast<size_t>(size), '\0');
+        if (size > 0 && pread(fileno(captured), printed.data(), printed.size(), 0) != size)
+            _exit(6);
+        if (!printed.empty()) result["stderr_bytes"] = hex_of(printed);
+        std::fprintf(out, "%s\n", result.dump().c_str());
+        std::fflush(out);
+    }
+    std::fclose(out);
+    _exit(0);
+}
+
+}  // namespace
+
+Result replay(const json &calls, const Setup &setup) {
+    Result result;
+    char path[] = "/tmp/tavo-replay-XXXXXX";
+    int fd = mkstemp(path);
+    if (fd < 0) std::abort();
+    close(fd);
+
+    std::fflush(nullptr);
+    pid_t child = fork();
+    if (child == 0) run_child(calls, setup, path);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFSIGNALED(status)) {
+        result.crash = strsignal(WTERMSIG(status));
+    } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        result.crash = "exit status " + std::to_string(WEXITSTATUS(status));
+    }
+    std::istringstream lines(read_file(path));
+    std::string line;
+    while (std::getline(lines, line))
+        if (!line.empty()) result.calls.push_back(json::parse(line));
+    unlink(path);
+    return result;
+}
+
+std::vector<std::string> check_experiment(const json &experiment, const Setup &setup) {
+    Result actual = replay(experiment["calls"], setup);
+    return compare(experiment["calls"], actual, setup.data_dir);
+}
+
+}  // namespace replay

@@ -1,0 +1,60 @@
+// Reading header files: the record line, the signal lines and the segment
+// lines of a multi-segment record, with the record-wide parameters that a
+// header read sets (frame frequency, counter, length, base time).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <wfdb/wfdb.h>
+
+namespace wfdb {
+
+// One signal line, with the defaults of absent fields filled in.
+struct SignalLine {
+    std::string fname;
+    std::string desc;
+    std::string units;     // meaningful only when has_units
+    bool has_units = false;
+    double gain = 0;
+    int initval = 0;
+    unsigned group = 0;    // consecutive lines with the same file share a group
+    int fmt = 0;
+    int spf = 1;
+    int bsize = 0;
+    int adcres = 0;
+    int adczero = 0;
+    int baseline = 0;
+    long nsamp = 0;        // the record length when the line has a checksum, else 0
+    int cksum = 0;
+    int skew = 0;          // in frames
+    long offset = 0;       // bytes before sample 0 in the signal file
+};
+
+struct SegmentLine {
+    std::string name;      // "~" for a null segment
+    long nsamp = 0;
+};
+
+struct Header {
+    std::string record;    // the name as the caller gave it
+    int nsig = 0;
+    double frequency = 0;  // frame frequency as written (0 when absent)
+    long nsamples = 0;
+    std::vector<SignalLine> signals;
+    std::vector<SegmentLine> segments;  // non-empty for a multi-segment record
+};
+
+// Reads the header of `record` (already stripped of ".hea"), applies the
+// sticky parameter rules, and keeps it as the most recent header read.
+// Returns 0, or -1 (cannot be opened, or asks for a newer library) or -2
+// (malformed), having printed the library's message.
+int read_header(const char *record, Header &out);
+
+// The most recent header read successfully, or nullptr.
+const Header *last_header();
+
+// Fills a WFDB_Siginfo from a signal line; the strings point into `line`.
+void describe_signal(const SignalLine &line, WFDB_Siginfo &info);
+
+}  // namespace wfdb

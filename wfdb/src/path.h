@@ -1,0 +1,38 @@
+// The database path and file lookup.
+//
+// Input files are searched along the path, component by component, as
+// wfdbfile() does; a successful search moves the file's directory to the
+// front of the search list, which is how signal files are found next to
+// their header. Output files ignore the path.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace wfdb {
+
+// Opens (type, record) for reading ("rb"). Either name may be NULL or empty,
+// the other then being the file name itself. Returns nullptr when no
+// component holds the file; `found`, when given, receives the path name
+// opened. Record "-" is standard input.
+std::FILE *open_input_file(const char *type, const char *record,
+                           std::string *found = nullptr);
+
+// Creates (type, record) for writing ("wb") relative to the current
+// directory, creating missing directories; names containing ".." are
+// refused. Record "-" is standard output.
+std::FILE *create_output_file(const char *type, const char *record,
+                              std::string *name = nullptr);
+
+// Closes a file from the two functions above; standard streams are only
+// flushed.
+void close_file(std::FILE *file);
+
+// Removes a trailing ".hea" from a record name, in place, as the library's
+// entry points do with their record arguments.
+void strip_hea(char *record);
+
+// Restores the path string to its first value (the search list is kept).
+void restore_path_on_quit();
+
+}  // namespace wfdb
