@@ -1,0 +1,36 @@
+#include "format_table.h"
+
+namespace wfdb {
+
+bool is_legal_format(int fmt) {
+    switch (fmt) {
+    case 0: case 8: case 16: case 24: case 32: case 61:
+    case 80: case 160: case 212: case 310: case 311:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int default_adcres(int fmt) {
+    switch (fmt) {
+    case 80: return 8;
+    case 160: return 16;
+    case 212: return 12;
+    case 310: case 311: return 10;
+    default: return WFDB_DEFRES;
+    }
+}
+
+WFDB_Sample invalid_code(int fmt) {
+    switch (fmt) {
+    case 80: return -128;
+    case 212: return -2048;
+    case 310: case 311: return -512;
+    case 24: return -(1 << 23);
+    case 32: return -2147483647 - 1;
+    default: return WFDB_INVALID_SAMPLE;
+    }
+}
+
+}  // namespace wfdb
