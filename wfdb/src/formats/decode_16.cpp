@@ -18,7 +18,10 @@ void decode61(const unsigned char *in, size_t units, WFDB_Sample *out) {
         out[i] = static_cast<int16_t>(static_cast<uint16_t>((in[0] << 8) | in[1]));
 }
 
-int decode_tail(const unsigned char *, size_t, WFDB_Sample *) { return 0; }
+int decode_tail(const unsigned char *, size_t, WFDB_Sample *, int *known) {
+    *known = 0;
+    return 0;
+}
 
 }  // namespace
 

@@ -16,9 +16,11 @@ void decode(const unsigned char *in, size_t units, WFDB_Sample *out) {
 }
 
 // The first sample needs the first two bytes.
-int decode_tail(const unsigned char *in, size_t bytes, WFDB_Sample *out) {
+int decode_tail(const unsigned char *in, size_t bytes, WFDB_Sample *out, int *known) {
+    *known = 0;
     if (bytes < 2) return 0;
     out[0] = twelve_bits(in[0] | ((in[1] & 0x0F) << 8));
+    *known = 1;
     return 1;
 }
 

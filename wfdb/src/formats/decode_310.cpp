@@ -32,15 +32,25 @@ void decode311(const unsigned char *in, size_t units, WFDB_Sample *out) {
 }
 
 // The first sample needs the first word (two bytes); the others need both.
-int tail310(const unsigned char *in, size_t bytes, WFDB_Sample *out) {
+int tail310(const unsigned char *in, size_t bytes, WFDB_Sample *out, int *known) {
+    *known = 0;
     if (bytes < 2) return 0;
     out[0] = ten_bits((in[0] | (in[1] << 8)) >> 1);
+    *known = 1;
     return 1;
 }
 
-int tail311(const unsigned char *in, size_t bytes, WFDB_Sample *out) {
+// From three bytes the second sample's ten bits are there too, but it is
+// not delivered: its word is incomplete.
+int tail311(const unsigned char *in, size_t bytes, WFDB_Sample *out, int *known) {
+    *known = 0;
     if (bytes < 2) return 0;
     out[0] = ten_bits(in[0] | (in[1] << 8));
+    *known = 1;
+    if (bytes >= 3) {
+        out[1] = ten_bits((in[0] | (in[1] << 8) | (in[2] << 16)) >> 10);
+        *known = 2;
+    }
     return 1;
 }
 

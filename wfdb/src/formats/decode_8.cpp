@@ -9,7 +9,10 @@ void decode(const unsigned char *in, size_t units, WFDB_Sample *out) {
     for (size_t i = 0; i < units; i++) out[i] = static_cast<signed char>(in[i]);
 }
 
-int decode_tail(const unsigned char *, size_t, WFDB_Sample *) { return 0; }
+int decode_tail(const unsigned char *, size_t, WFDB_Sample *, int *known) {
+    *known = 0;
+    return 0;
+}
 
 void integrate(WFDB_Sample *frame, int values, const int *signal_of, WFDB_Sample *previous) {
     for (int i = 0; i < values; i++) {

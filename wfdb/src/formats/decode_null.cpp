@@ -8,7 +8,10 @@ void decode(const unsigned char *, size_t units, WFDB_Sample *out) {
     for (size_t i = 0; i < units; i++) out[i] = WFDB_INVALID_SAMPLE;
 }
 
-int decode_tail(const unsigned char *, size_t, WFDB_Sample *) { return 0; }
+int decode_tail(const unsigned char *, size_t, WFDB_Sample *, int *known) {
+    *known = 0;
+    return 0;
+}
 
 }  // namespace
 

@@ -14,7 +14,10 @@ void decode160(const unsigned char *in, size_t units, WFDB_Sample *out) {
     for (size_t i = 0; i < units; i++, in += 2) out[i] = (in[0] | (in[1] << 8)) - 32768;
 }
 
-int decode_tail(const unsigned char *, size_t, WFDB_Sample *) { return 0; }
+int decode_tail(const unsigned char *, size_t, WFDB_Sample *, int *known) {
+    *known = 0;
+    return 0;
+}
 
 }  // namespace
 

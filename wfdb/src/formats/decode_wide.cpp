@@ -21,7 +21,10 @@ void decode32(const unsigned char *in, size_t units, WFDB_Sample *out) {
     }
 }
 
-int decode_tail(const unsigned char *, size_t, WFDB_Sample *) { return 0; }
+int decode_tail(const unsigned char *, size_t, WFDB_Sample *, int *known) {
+    *known = 0;
+    return 0;
+}
 
 }  // namespace
 

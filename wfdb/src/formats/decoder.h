@@ -20,8 +20,11 @@ struct Decoder {
     void (*decode)(const unsigned char *in, size_t units, WFDB_Sample *out);
     // At the end of a file: the samples an incomplete last unit of `bytes`
     // bytes (fewer than unit_bytes) still gives. A sample is delivered when
-    // all the bytes it needs exist.
-    int (*decode_tail)(const unsigned char *in, size_t bytes, WFDB_Sample *out);
+    // all the bytes it needs exist. `*known` receives the number of values
+    // written to `out`: the delivered ones, then any whose bits are all
+    // there although a byte the reading needs is not (format 311's second
+    // sample from three bytes). Those still count in the checksum.
+    int (*decode_tail)(const unsigned char *in, size_t bytes, WFDB_Sample *out, int *known);
     // Format 8 stores first differences; this turns one frame of them into
     // samples, each signal continuing from its previous sample. `signal_of`
     // gives the signal (index into `previous`) of each value of the frame.

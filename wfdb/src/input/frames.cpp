@@ -23,23 +23,22 @@ int read_frame(WFDB_Sample *vector) {
     WFDB_Sample *out = vector;
     for (auto &group : st.groups) {
         Group &g = *group;
-        int code = g.prime(st.lookahead);
-        if (code != kFrameOk) {
-            status = code;
-            if (ends_reading(code)) break;
-        }
-        code = g.read_next();
-        if (code != kFrameOk) {
-            status = code;
+        int group_status = g.prime(st.lookahead);
+        int code = g.read_next();
+        if (code != kFrameOk) group_status = code;
+        if (group_status != kFrameOk) {
+            status = group_status;
             // The first group to end ends the frame.
-            if (ends_reading(code)) break;
+            if (ends_reading(group_status)) break;
         }
-        if (!g.has_skew()) {
-            std::memcpy(out, g.window(0), static_cast<size_t>(g.values()) * sizeof(WFDB_Sample));
-        } else {
-            for (const GroupSignal &s : g.signals())
-                std::memcpy(out + s.slot, g.window(s.skew) + s.slot,
-                            static_cast<size_t>(s.spf) * sizeof(WFDB_Sample));
+        if (g.window_ready(st.lookahead)) {
+            if (!g.has_skew()) {
+                std::memcpy(out, g.window(0), static_cast<size_t>(g.values()) * sizeof(WFDB_Sample));
+            } else {
+                for (const GroupSignal &s : g.signals())
+                    std::memcpy(out + s.slot, g.window(s.skew) + s.slot,
+                                static_cast<size_t>(s.spf) * sizeof(WFDB_Sample));
+            }
         }
         g.next();
         out += g.values();

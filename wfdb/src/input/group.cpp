@@ -41,11 +41,12 @@ Group::Group(std::vector<GroupSignal> signals, long offset)
 }
 
 int Group::prime(int lookahead) {
+    if (primed_) return kFrameOk;
+    primed_ = true;
     int status = kFrameOk;
-    while (frames_in_window() < lookahead) {
+    for (int i = frames_in_window(); i < lookahead; i++) {
         int code = read_next();
         if (code != kFrameOk) status = code;
-        if (ends_reading(code)) break;
     }
     return status;
 }
@@ -100,7 +101,7 @@ bool FileGroup::fill() {
     if (base_ != buf_) {
         long shift = base_ - buf_;
         buf_frame0_ += shift / values_;
-        size_t keep = static_cast<size_t>(end_ - base_);
+        size_t keep = static_cast<size_t>(end_ - base_ + tail_known_);
         std::memmove(buf_, base_, keep * sizeof(WFDB_Sample));
         rd_ -= shift;
         processed_ -= shift;
@@ -148,8 +149,12 @@ void FileGroup::decode_more() {
         if (file_ended_) {
             // An incomplete last unit still gives the samples whose bytes
             // are all there.
-            if (left > 0 && room > 0)
-                end_ += decoder_.decode_tail(raw_.data() + raw_pos_, left, end_);
+            if (left > 0 && room > 0) {
+                int known = 0;
+                int delivered = decoder_.decode_tail(raw_.data() + raw_pos_, left, end_, &known);
+                end_ += delivered;
+                tail_known_ = known - delivered;
+            }
             raw_pos_ = raw_len_;
             return;
         }
@@ -172,6 +177,7 @@ void FileGroup::process_frames() {
     // The first samples after a seek into a packed unit belong to earlier
     // frames.
     if (drop_ > 0) {
+        tail_known_ = 0;
         long n = std::min(drop_, static_cast<long>(end_ - processed_));
         std::memmove(processed_, processed_ + n,
                      static_cast<size_t>(end_ - processed_ - n) * sizeof(WFDB_Sample));
@@ -241,10 +247,12 @@ int FileGroup::read_at_end() {
         bool counting = checks_ && s.nsamp > 0;
         for (int j = 0; j < s.spf; j++) {
             int v = s.slot + j;
-            if (v < available) {
-                if (counting && verify_checksums_ && reads < length_)
-                    sums_[static_cast<size_t>(v)] += static_cast<unsigned>(rd_[v]);
-            } else if (counting && s.nsamp - reads > 0) {
+            // Samples read count in the checksum, and so do samples whose
+            // value is known although their unit is cut short.
+            if (v < available + tail_known_ && counting && verify_checksums_ && reads < length_)
+                sums_[static_cast<size_t>(v)] += static_cast<unsigned>(rd_[v]);
+            if (v < available) continue;
+            if (counting && s.nsamp - reads > 0) {
                 report_unexpected_end(s.number);
                 code = kUnexpectedEnd;
             } else {
@@ -260,7 +268,15 @@ int FileGroup::read_at_end() {
             }
         }
     }
-    // The samples of a partial frame are read once; after it, nothing.
+    // The samples of a partial frame are read once; after it, nothing
+    // (but what is known of the next frame's).
+    int leftover = available + tail_known_ - values_;
+    if (leftover > 0) {
+        std::memmove(rd_, rd_ + values_, static_cast<size_t>(leftover) * sizeof(WFDB_Sample));
+        tail_known_ = leftover;
+    } else {
+        tail_known_ = 0;
+    }
     end_ = rd_;
     end_reads_++;
     return code;
@@ -300,6 +316,8 @@ int FileGroup::seek(long t) {
         // Beyond the end of the data: reads fail from now on, and the
         // counters go on as they were.
         clear_buffers(frame_of(rd_));
+        tail_known_ = 0;
+        primed_ = false;
         raw_pos_ = raw_len_ = 0;
         file_ended_ = true;
         drop_ = 0;
@@ -311,6 +329,8 @@ int FileGroup::seek(long t) {
         return -1;
     }
     clear_buffers(t);
+    tail_known_ = 0;
+    primed_ = false;
     raw_pos_ = raw_len_ = 0;
     file_ended_ = false;
     drop_ = skip;
@@ -367,6 +387,7 @@ int NullGroup::read_next() {
 
 int NullGroup::seek(long t) {
     window_frames_ = 0;
+    primed_ = false;
     // Only the count of the group's first signal restarts.
     if (t < record_length_) {
         counters_[0] = record_length_ - t;

@@ -43,15 +43,20 @@ class Group {
 public:
     virtual ~Group() = default;
 
-    // Reads raw frames until the window holds `lookahead` frames beyond the
-    // one delivered next. Returns kFrameOk or the last condition met.
+    // After an open or a seek: reads the raw frames that fill the window up
+    // to `lookahead` frames, whatever each read gives (at the end of the
+    // data each still reports). Returns kFrameOk or the last condition met.
     int prime(int lookahead);
+    // Whether the window holds raw frames t ... t + lookahead.
+    bool window_ready(int lookahead) const { return frames_in_window() > lookahead; }
+    // The window must be filled again (the lookahead changed).
+    void unprime() { primed_ = false; }
     // Reads the next raw frame (the last of the window). Prints the
     // messages of the conditions it meets and returns the last of them.
     virtual int read_next() = 0;
     // Raw frame t + k of the window (t = the frame delivered next).
     virtual const WFDB_Sample *window(int k) const = 0;
-    // Drops frame t from the window.
+    // Drops frame t from the window, if the window holds it.
     virtual void next() = 0;
     // Positions the group at frame t (t >= 0). Returns 0, or -1 for a
     // position past the end of the data (silently) or a failed seek.
@@ -72,6 +77,7 @@ protected:
     virtual int frames_in_window() const = 0;
 
     std::vector<GroupSignal> signals_;
+    bool primed_ = false;
     int values_ = 0;   // values per frame
     long offset_ = 0;  // prolog bytes before sample 0
     bool has_skew_ = false;
@@ -88,7 +94,9 @@ public:
 
     int read_next() override;
     const WFDB_Sample *window(int k) const override { return base_ + static_cast<long>(k) * values_; }
-    void next() override { base_ += values_; }
+    void next() override {
+        if (base_ < rd_) base_ += values_;
+    }
     int seek(long t) override;
     void rewind_prolog() override;
     void restart_differences() override;
@@ -132,6 +140,7 @@ private:
     long buf_frame0_ = 0;               // the frame that starts at buf_
     long drop_ = 0;                     // samples to drop after a seek inside a unit
     bool untouched_ = true;             // nothing read or sought since the open
+    int tail_known_ = 0;                // values past end_ known only for the checksum
 
     // Length and checksum checks, until a seek ends them.
     bool checks_ = true;

@@ -33,6 +33,8 @@ void signals_changed() {
         skew = std::max(skew, s.line.skew);
     }
     st.values = value;
+    if (skew != st.lookahead)
+        for (auto &g : st.groups) g->unprime();
     st.lookahead = skew;
     st.multirate = spfmax > 1;
     p.ispfmax = spfmax;
