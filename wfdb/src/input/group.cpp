@@ -89,6 +89,8 @@ int Group::prime(int lookahead) {
     for (int i = frames_in_window(); i < lookahead; i++) {
         int code = read_next();
         if (code != kFrameOk) status = code;
+        // Past the end every further read would say the same, silently.
+        if (code == kEndOfData) break;
     }
     return status;
 }
