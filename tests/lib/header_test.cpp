@@ -186,4 +186,58 @@ TEST(Header, StickyParameters) {
     ])");
 }
 
+// Headers put together from odd fields, and signal files of odd lengths:
+// whatever they give, reading them must not crash or read out of bounds
+// (run under the sanitizers too).
+TEST(Header, OddHeadersNeverCrash) {
+    Dir d("header_odd");
+    const char *formats[] = {"16", "212", "310", "311", "8", "80", "160", "61", "24", "32", "0", "212x4", "16:3",
+                             "16x2:7+3", "212+1", "311:100000", "16:2147483647", "8x0", "16x-3", "16+-9",
+                             "212x99", "16x99999999", "17", "x", ":", "+", "16x", "310:"};
+    const char *numbers[] = {"0", "1", "-1", "200", "1e308", "-1e308", "nan", "inf", "99999999999999999999",
+                             "(", "/", "200(", "200/", "(5)/", "abc", "2147483648", "-2147483649"};
+    std::srand(7);
+    auto pick = [](const auto &list) { return list[static_cast<size_t>(std::rand()) % (sizeof list / sizeof list[0])]; };
+    std::vector<std::string> records;
+    for (int i = 0; i < 300; i++) {
+        std::string name = "r" + std::to_string(i);
+        int nsig = std::rand() % 4;
+        std::string header = name + " " + std::to_string(nsig) + " " + pick(numbers) + " " +
+                             std::to_string(std::rand() % 50) + (std::rand() % 3 ? "" : " 10:00") + "\n";
+        for (int s = 0; s < nsig; s++) {
+            header += (std::rand() % 2 ? "a" : "b") + name + ".dat " + pick(formats);
+            int fields = std::rand() % 9;
+            for (int f = 0; f < fields; f++) header += std::string(" ") + pick(numbers);
+            header += std::rand() % 2 ? "\n" : " desc\r\n";
+        }
+        d.write(name + ".hea", header);
+        std::string data;
+        int length = std::rand() % 200;
+        for (int b = 0; b < length; b++) data += static_cast<char>(std::rand() & 0xFF);
+        d.write("a" + name + ".dat", data);
+        d.write("b" + name + ".dat", data.substr(0, data.size() / 3));
+        records.push_back(name);
+    }
+    fixture::in_child(d.path(), [&] {
+        std::vector<WFDB_Sample> v(1024);
+        for (const std::string &r : records) {
+            std::string record = r;
+            int n = isigopen(record.data(), nullptr, 0);
+            if (n > 0) isigopen(record.data(), nullptr, n);
+            int size = wfdb_getframe_size();
+            if (size > 1000) continue;
+            for (int k = 0; k < 40; k++) {
+                if (getvec(v.data()) <= 0 && k > 20) break;
+                if (k % 7 == 3) isigsettime(std::rand() % 60);
+                if (k % 11 == 5) getframe(v.data());
+                if (k % 13 == 1) setgvmode(k & 1);
+                if (k % 17 == 2) isgsettime(static_cast<WFDB_Group>(std::rand() % 3), std::rand() % 30);
+            }
+            sampfreq(record.data());
+        }
+        wfdbquit();
+        return std::string();
+    });
+}
+
 }  // namespace

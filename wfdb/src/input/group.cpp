@@ -86,11 +86,16 @@ int Group::prime(int lookahead) {
     if (primed_) return kFrameOk;
     primed_ = true;
     int status = kFrameOk;
+    // Past the end of the data every read still reports (the library always
+    // made all of them), but the silent ones are not repeated, nor are the
+    // reports of an absurdly long skew.
+    constexpr int kMaxReadsPastEnd = 64;
+    int past_end = 0;
     for (int i = frames_in_window(); i < lookahead; i++) {
         int code = read_next();
         if (code != kFrameOk) status = code;
-        // Past the end every further read would say the same, silently.
         if (code == kEndOfData) break;
+        if (ends_reading(code) && ++past_end >= kMaxReadsPastEnd) break;
     }
     return status;
 }

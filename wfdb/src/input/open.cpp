@@ -15,6 +15,8 @@
 namespace wfdb::input {
 namespace {
 
+constexpr long kMaxFrameValues = 1L << 20;
+
 char *copy_string(const std::string &s) {
     char *copy = static_cast<char *>(std::malloc(s.size() + 1));
     if (copy != nullptr) std::memcpy(copy, s.c_str(), s.size() + 1);
@@ -35,12 +37,15 @@ void describe_owned(const InputSignal &s, WFDB_Siginfo &info) {
 std::unique_ptr<Group> open_group(const Header &h, size_t first, size_t last, int number,
                                   int first_signal, bool verify_checksums) {
     std::vector<GroupSignal> members;
-    int slot = 0;
+    long slot = 0;
     for (size_t i = first; i < last; i++) {
         const SignalLine &line = h.signals[i];
-        members.push_back(GroupSignal{first_signal + static_cast<int>(i - first), slot, line.spf,
-                                      line.skew, line.nsamp, line.cksum, line.initval});
+        members.push_back(GroupSignal{first_signal + static_cast<int>(i - first), static_cast<int>(slot),
+                                      line.spf, line.skew, line.nsamp, line.cksum, line.initval});
         slot += line.spf;
+        // Frames of absurd size (a garbled samples-per-frame field) are not
+        // read at all.
+        if (slot > kMaxFrameValues) return nullptr;
     }
     const SignalLine &line = h.signals[first];
     if (line.fmt == 0) return std::make_unique<NullGroup>(std::move(members), h.nsamples);
