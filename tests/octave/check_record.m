@@ -15,7 +15,7 @@ function check_record (name, expected_dir)
 
   s = TAVO_isigopen (name);
   want = call_at (open, 2).siginfo;
-  assert (size (s), [numel(want) 1], [name ": number of signals"]);
+  assert (isequal (size (s), [numel(want) 1]), [name ": number of signals"]);
   for k = 1:numel (want)
     compare_siginfo (s(k), pick (want, k), sprintf ("%s signal %d", name, k - 1));
   endfor
@@ -36,12 +36,12 @@ function check_record (name, expected_dir)
 
   % The count-all form counts from the start, then reads after a rewind.
   m = TAVO_getvec (nsig);
-  assert (m, rows_second(1:first.count, 1:nsig), [name ": TAVO_getvec(NSIG)"]);
+  assert (isequal (m, rows_second(1:first.count, 1:nsig)), [name ": TAVO_getvec(NSIG)"]);
 
   % A fresh read from the start delivers the rows, then the end code.
   TAVO_isigopen (name);
   if (first.count > 0)
-    assert (TAVO_getvec (nsig, first.count), rows_first(:, 1:nsig), [name ": first pass"]);
+    assert (isequal (TAVO_getvec (nsig, first.count), rows_first(:, 1:nsig)), [name ": first pass"]);
   endif
   if (first.final_ret < 0)
     check_end_code (@() TAVO_getvec (nsig, 1), "TAVO_getvec", first.final_ret);
@@ -52,7 +52,7 @@ function check_record (name, expected_dir)
   TAVO_isigopen (name);
   if (frames.count > 0)
     want = expected_rows (fullfile (expected_dir, frames.rows), width);
-    assert (TAVO_getframe (width, frames.count), want, [name ": frames"]);
+    assert (isequal (TAVO_getframe (width, frames.count), want), [name ": frames"]);
   endif
 endfunction
 
