@@ -28,26 +28,34 @@ void report_unexpected_end(int signal) {
 }
 
 // Adds each value of `frames` whole frames to the sum of its place in the
-// frame.
-void sum_frames(const WFDB_Sample *p, long frames, int values, unsigned *sums) {
-    const WFDB_Sample *end = p + frames * values;
+// frame (the checksums count stored values), then maps the stored invalid
+// code, when the format has one, to WFDB_INVALID_SAMPLE: one pass over the
+// block.
+void sum_and_map(WFDB_Sample *p, long frames, int values, unsigned *sums, bool map, WFDB_Sample code) {
+    WFDB_Sample *end = p + frames * values;
+    WFDB_Sample *q = p;
 #ifdef __SSE2__
     if (values == 1 || values == 2 || values == 4) {
         // Lane k of four consecutive values always holds place k % values.
+        const __m128i c = _mm_set1_epi32(code), invalid = _mm_set1_epi32(WFDB_INVALID_SAMPLE);
         __m128i acc = _mm_setzero_si128();
-        const WFDB_Sample *q = p;
-        for (; q + 4 <= end; q += 4) acc = _mm_add_epi32(acc, _mm_loadu_si128(reinterpret_cast<const __m128i *>(q)));
+        for (; q + 4 <= end; q += 4) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(q));
+            acc = _mm_add_epi32(acc, v);
+            if (map) {
+                __m128i m = _mm_cmpeq_epi32(v, c);
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(q),
+                                 _mm_or_si128(_mm_andnot_si128(m, v), _mm_and_si128(m, invalid)));
+            }
+        }
         alignas(16) unsigned lane[4];
         _mm_store_si128(reinterpret_cast<__m128i *>(lane), acc);
         for (int k = 0; k < 4; k++) sums[k % values] += lane[k];
-        for (; q < end; q++) sums[(q - p) % values] += static_cast<unsigned>(*q);
-        return;
     }
 #endif
-    for (int k = 0; k < values; k++) {
-        unsigned sum = 0;
-        for (const WFDB_Sample *q = p + k; q < end; q += values) sum += static_cast<unsigned>(*q);
-        sums[k] += sum;
+    for (; q < end; q++) {
+        sums[(q - p) % values] += static_cast<unsigned>(*q);
+        if (map && *q == code) *q = WFDB_INVALID_SAMPLE;
     }
 }
 
@@ -239,12 +247,13 @@ void FileGroup::process_frames() {
     WFDB_Sample *stop = p + frames * values_;
     // Checksums count the stored values, before invalid codes are mapped.
     // Format 8 is summed as it is read, when its values are known.
+    long summed = 0;
     if (checks_ && verify_checksums_ && !decoder_.integrate) {
         long first = frame_of(p);
-        long summed = std::min(first + frames, length_) - first;
-        if (summed > 0) sum_frames(p, summed, values_, sums_.data());
+        summed = std::max(0L, std::min(first + frames, length_) - first);
+        if (summed > 0) sum_and_map(p, summed, values_, sums_.data(), decoder_.has_invalid, decoder_.invalid);
     }
-    if (decoder_.has_invalid) map_invalid(p, stop, decoder_.invalid);
+    if (decoder_.has_invalid) map_invalid(p + summed * values_, stop, decoder_.invalid);
     processed_ = stop;
 }
 
