@@ -29,13 +29,15 @@ Calibration calibration(WFDB_Signal s) {
     return {WFDB_DEFGAIN, 0};
 }
 
-// Rounds half away from zero into the range of WFDB_Sample; beyond it the
-// result saturates (NaN gives the smallest value).
-WFDB_Sample rounded_sample(double x) {
-    double r = x >= 0 ? std::trunc(x + 0.5) : std::trunc(x - 0.5);
-    if (!(r > static_cast<double>(INT_MIN))) return INT_MIN;
-    if (r >= static_cast<double>(INT_MAX)) return INT_MAX;
-    return static_cast<WFDB_Sample>(r);
+// Half away from zero.
+double rounded(double x) { return x >= 0 ? std::trunc(x + 0.5) : std::trunc(x - 0.5); }
+
+// Into the range of WFDB_Sample: results beyond it saturate, and NaN gives
+// the smallest value, as the hardware conversion does.
+WFDB_Sample saturated(double x) {
+    if (!(x > static_cast<double>(INT_MIN))) return INT_MIN;
+    if (x >= static_cast<double>(INT_MAX)) return INT_MAX;
+    return static_cast<WFDB_Sample>(x);
 }
 
 }  // namespace
@@ -61,15 +63,15 @@ double aduphys(WFDB_Signal s, WFDB_Sample a) {
 WFDB_Sample physadu(WFDB_Signal s, double v) {
     wfdb::Calibration c = wfdb::calibration(s);
     // The baseline is added after rounding, in ADC units.
-    return wfdb::rounded_sample(static_cast<double>(wfdb::rounded_sample(v * c.gain)) + c.baseline);
+    return wfdb::saturated(wfdb::rounded(v * c.gain) + c.baseline);
 }
 
 WFDB_Sample muvadu(WFDB_Signal s, int microvolts) {
-    return wfdb::rounded_sample(wfdb::calibration(s).gain * microvolts * 0.001);
+    return wfdb::saturated(wfdb::rounded(wfdb::calibration(s).gain * microvolts * 0.001));
 }
 
 int adumuv(WFDB_Signal s, WFDB_Sample a) {
-    return wfdb::rounded_sample(a * 1000.0 / wfdb::calibration(s).gain);
+    return wfdb::saturated(wfdb::rounded(a * 1000.0 / wfdb::calibration(s).gain));
 }
 
 }
