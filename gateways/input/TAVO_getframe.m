@@ -1,0 +1,25 @@
+% TAVO_getframe  Read frames of the open input signals.
+%
+%   M = TAVO_getframe(NSIG)
+%   M = TAVO_getframe(NSIG, NSAMP)
+%   M = TAVO_getframe(NSIG, NSAMP, TIME)
+%
+%   Reads frames into M, one row per frame. A frame holds every sample of
+%   one frame interval: spf consecutive values for each signal, in signal
+%   order, so NSIG is normally sum([S.spf]) for S = TAVO_isigopen(...).
+%   Frames are the same in either resolution mode.
+%
+%   With one input, the record is read from its start; the number of rows
+%   is the number of sample vectors TAVO_getvec would count. In high
+%   resolution with signals of several samples per frame there are more
+%   vectors than frames, and the call ends with 'Unexpected Failure'.
+%   With NSAMP, NSAMP frames are read from the current read position
+%   (shared with TAVO_getvec). With TIME, all input signals are first moved
+%   to TIME (in sample intervals). NSAMP and TIME are truncated toward zero.
+%
+%   When NSIG is smaller than the values of a frame, only the first NSIG
+%   columns are returned; columns beyond them hold zeros.
+%
+%   Errors: as TAVO_getvec.
+%
+%   See also TAVO_isigopen, TAVO_getvec.
