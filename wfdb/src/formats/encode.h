@@ -55,16 +55,22 @@ FrameEncoder packed310_encoder(int fmt);     // 310, 311
 size_t packed212_tail(const EncodeState &state, unsigned char *out);
 size_t packed310_tail(int fmt, const EncodeState &state, unsigned char *out);
 
-// Calls put(state, tally, value) for every value of a frame, with the
-// tally of the signal the value belongs to.
+// Calls put(state, tally, value, out) for every value of a frame, with the
+// tally of the signal the value belongs to. `out` is a local copy of
+// state.out: byte stores may alias anything, so the buffer position is
+// kept out of memory while the frame is encoded.
 template <typename Put>
 inline void for_each_value(EncodeState &state, const WFDB_Sample *values, Put put) {
+    unsigned char *out = state.out;
+    SignalTally *tally = state.tally;
+    const unsigned nsig = state.nsig;
     if (state.single_spf) {
-        for (unsigned s = 0; s < state.nsig; s++) put(state, state.tally[s], values[s]);
-        return;
+        for (unsigned s = 0; s < nsig; s++) put(state, tally[s], values[s], out);
+    } else {
+        for (unsigned s = 0; s < nsig; s++)
+            for (int k = 0, n = state.spf[s]; k < n; k++) put(state, tally[s], *values++, out);
     }
-    for (unsigned s = 0; s < state.nsig; s++)
-        for (int k = 0; k < state.spf[s]; k++) put(state, state.tally[s], *values++);
+    state.out = out;
 }
 
 inline void put_le16(unsigned char *&out, uint32_t word) {

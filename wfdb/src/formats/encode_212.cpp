@@ -20,13 +20,13 @@ inline WFDB_Sample checked(SignalTally &tally, WFDB_Sample v) {
     return v;
 }
 
-inline void put_value(EncodeState &state, SignalTally &tally, WFDB_Sample v) {
+inline void put_value(EncodeState &state, SignalTally &tally, WFDB_Sample v, unsigned char *&out) {
     v = checked(tally, v);
     if (state.npending == 0) {
         state.pending[0] = v;
         state.npending = 1;
     } else {
-        put_pair(state.out, static_cast<uint32_t>(state.pending[0]), static_cast<uint32_t>(v));
+        put_pair(out, static_cast<uint32_t>(state.pending[0]), static_cast<uint32_t>(v));
         state.npending = 0;
     }
 }
@@ -37,7 +37,9 @@ void encode_frame(EncodeState &state, const WFDB_Sample *values) {
     if (state.single_spf && state.nsig == 2 && state.npending == 0) {
         WFDB_Sample a = checked(state.tally[0], values[0]);
         WFDB_Sample b = checked(state.tally[1], values[1]);
-        put_pair(state.out, static_cast<uint32_t>(a), static_cast<uint32_t>(b));
+        unsigned char *out = state.out;
+        put_pair(out, static_cast<uint32_t>(a), static_cast<uint32_t>(b));
+        state.out = out;
         return;
     }
     for_each_value(state, values, put_value);

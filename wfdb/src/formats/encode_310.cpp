@@ -22,14 +22,14 @@ inline void put_triple(unsigned char *&out, uint32_t a, uint32_t b, uint32_t c) 
 }
 
 template <int Fmt>
-inline void put_value(EncodeState &state, SignalTally &tally, WFDB_Sample v) {
+inline void put_value(EncodeState &state, SignalTally &tally, WFDB_Sample v, unsigned char *&out) {
     if (v == WFDB_INVALID_SAMPLE) v = -512;
     tally.cksum += static_cast<uint32_t>(v);
     if (state.npending < 2) {
         state.pending[state.npending++] = v;
         return;
     }
-    put_triple<Fmt>(state.out, static_cast<uint32_t>(state.pending[0]),
+    put_triple<Fmt>(out, static_cast<uint32_t>(state.pending[0]),
                     static_cast<uint32_t>(state.pending[1]), static_cast<uint32_t>(v));
     state.npending = 0;
 }

@@ -7,7 +7,8 @@
 namespace wfdb {
 namespace {
 
-inline void put_difference(EncodeState &state, SignalTally &tally, WFDB_Sample v) {
+inline void put_difference(EncodeState &state, SignalTally &tally, WFDB_Sample v,
+                           unsigned char *&out) {
     // In 64 bits: the difference of two extreme samples does not fit an int.
     long long d = static_cast<long long>(v) - tally.prev;
     if (d < -128) {
@@ -19,7 +20,7 @@ inline void put_difference(EncodeState &state, SignalTally &tally, WFDB_Sample v
     }
     tally.prev = static_cast<WFDB_Sample>(tally.prev + d);
     tally.cksum += static_cast<uint32_t>(tally.prev);
-    *state.out++ = static_cast<unsigned char>(d);
+    *out++ = static_cast<unsigned char>(d);
 }
 
 void encode_frame(EncodeState &state, const WFDB_Sample *values) {

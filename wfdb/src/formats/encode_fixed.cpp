@@ -9,7 +9,7 @@ namespace wfdb {
 namespace {
 
 template <int Fmt>
-inline void put_value(EncodeState &state, SignalTally &tally, WFDB_Sample v) {
+inline void put_value(EncodeState &, SignalTally &tally, WFDB_Sample v, unsigned char *&out) {
     constexpr WFDB_Sample code = Fmt == 80 ? -128 : Fmt == 24 ? -(1 << 23)
                                : Fmt == 32 ? (-2147483647 - 1) : WFDB_INVALID_SAMPLE;
     if constexpr (code != WFDB_INVALID_SAMPLE) {
@@ -17,7 +17,6 @@ inline void put_value(EncodeState &state, SignalTally &tally, WFDB_Sample v) {
     }
     tally.cksum += static_cast<uint32_t>(v);
     uint32_t u = static_cast<uint32_t>(v);
-    unsigned char *&out = state.out;
     if constexpr (Fmt == 16) {
         put_le16(out, u);
     } else if constexpr (Fmt == 61) {

@@ -12,6 +12,10 @@
 
 #include "formats/encode.h"
 
+// Internal to the library: called directly, never through the dynamic
+// linker (putvec reaches the state once per frame).
+#pragma GCC visibility push(hidden)
+
 namespace wfdb {
 
 // The description of one output signal as it was opened.
@@ -99,3 +103,5 @@ void close_output_header();
 bool valid_record_name(const char *record);
 
 }  // namespace wfdb
+
+#pragma GCC visibility pop
