@@ -40,21 +40,34 @@ struct Header {
     std::string record;    // the name as the caller gave it
     int nsig = 0;
     double frequency = 0;  // frame frequency as written (0 when absent)
-    long nsamples = 0;
+    double counter_frequency = 0;  // as written after '/', 0 when absent
+    double base_count = 0;         // as written in '(...)', 0 when absent
+    long nsamples = 0;     // record length in frames as written (for a
+                           // multi-segment record with 0 written: the sum)
+    std::string base_time; // the base time and date text, "" when absent
     std::vector<SignalLine> signals;
     std::vector<SegmentLine> segments;  // non-empty for a multi-segment record
+    bool multi_segment = false;         // the record line said NAME/NSEG
 };
+
+// What a header is read for. A segment of a multi-segment record may not
+// itself be a multi-segment record, and its length does not take part in
+// the record-length rule (the master's total is the record length).
+enum class HeaderUse { record, segment };
 
 // Reads the header of `record` (already stripped of ".hea"), applies the
 // sticky parameter rules, and keeps it as the most recent header read.
 // Returns 0, or -1 (cannot be opened, or asks for a newer library) or -2
 // (malformed), having printed the library's message.
-int read_header(const char *record, Header &out);
+int read_header(const char *record, Header &out, HeaderUse use = HeaderUse::record);
 
 // The most recent header read successfully, or nullptr.
 const Header *last_header();
 
 // Fills a WFDB_Siginfo from a signal line; the strings point into `line`.
 void describe_signal(const SignalLine &line, WFDB_Siginfo &info);
+
+// Forgets the most recent header (wfdbquit).
+void header_quit();
 
 }  // namespace wfdb

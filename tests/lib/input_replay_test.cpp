@@ -1,0 +1,286 @@
+// Reading records, against the reference library's answers: every record of
+// the reference data and of the corpus, replayed call by call.
+//
+// Where our library deliberately differs from the reference, the expected
+// calls are patched first; each patch says what ours does.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "replay.h"
+
+namespace {
+
+using replay::json;
+
+replay::Setup reference_setup() {
+    replay::Setup setup;
+    setup.working_dir = replay::reference_records();
+    setup.data_dir = replay::reference_expected();
+    setup.env["WFDB"] = ".";
+    return setup;
+}
+
+replay::Setup corpus_setup() {
+    replay::Setup setup;
+    setup.working_dir = replay::corpus_records();
+    setup.data_dir = replay::corpus_expected();
+    setup.env["WFDB"] = ". ./041s ./v102s";
+    return setup;
+}
+
+// The experiments that exercise the reading side (getinfo and the unit
+// conversions are replayed by their own tests).
+bool is_input_experiment(const std::string &name) {
+    static const std::set<std::string> names = {
+        "open",        "sampfreq_fresh",      "freq_lowres",   "freq_highres", "freq_highres_before_open",
+        "read_getvec", "read_getvec_highres", "read_getframe", "wfdbgetstart"};
+    return names.count(name) || name.rfind("isigsettime ", 0) == 0 || name.rfind("isgsettime ", 0) == 0;
+}
+
+std::vector<std::string> records_of(const std::string &expected_dir) {
+    std::vector<std::string> names;
+    json index = replay::load(expected_dir + "/index.json");
+    for (const json &r : index["records"]) names.push_back(r["name"].get<std::string>());
+    return names;
+}
+
+std::string unexpected_end(std::initializer_list<int> signals) {
+    std::string text;
+    for (int s : signals)
+        for (int k = 0; k < 2; k++) text += "getvec: unexpected EOF in signal " + std::to_string(s) + "\n";
+    return text;
+}
+
+// Number of signal groups the record's open experiment opened.
+int groups_opened(const json &doc) {
+    for (const json &e : doc["experiments"])
+        if (e["name"] == "open") return e.value("groups", 0);
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Patches that apply to every record.
+
+// isgsettime for a group that has no open signals: ours always says so
+// (-2 and the message), also where the reference read past its arrays,
+// returned 0 without a message, or crashed.
+void patch_missing_groups(json &calls, int groups) {
+    for (json &call : calls) {
+        if (call["fn"] != "isgsettime" || call.contains("crash")) continue;
+        long g = call["args"][0].get<long>();
+        if (g < groups) continue;
+        call["ret"] = -2;
+        call["stderr"] = "isgsettime: incorrect signal group number " +
+                         std::to_string(static_cast<int>(static_cast<unsigned>(g))) + "\n";
+    }
+}
+
+// A successful seek into format-0 (null) signals returns 0, like every other
+// successful seek (the reference returned 1).
+void patch_null_seeks(json &calls) {
+    for (json &call : calls)
+        if ((call["fn"] == "isigsettime" || call["fn"] == "isgsettime") && call.value("ret", 0) == 1)
+            call["ret"] = 0;
+}
+
+// sampfreq(record) in high resolution with multi-frequency inputs open:
+// ours keeps the frequency getvec delivers at (frame rate x ISPFMAX), so
+// getspf, getifreq and sampfreq(NULL) keep their high-resolution values;
+// the reference fell back to the frame rate and getspf 1.
+void patch_highres_sampfreq(json &calls) {
+    int spf = 0;
+    double sfreq = 0;
+    bool open = false, seen_record = false;
+    for (json &call : calls) {
+        const std::string fn = call["fn"];
+        if (fn == "isigopen" && call["args"][2].get<int>() > 0) open = call["ret"].get<int>() > 0;
+        if (!seen_record) {
+            if (fn == "getspf") spf = call["ret"].get<int>();
+            if (fn == "sampfreq" && call["args"][0].is_null()) sfreq = call["ret"].get<double>();
+            if (fn == "sampfreq" && call["args"][0].is_string() && open && spf > 1) {
+                seen_record = true;
+                call["ret"] = sfreq;
+            }
+            continue;
+        }
+        if (fn == "getspf") call["ret"] = spf;
+        if (fn == "getifreq" || (fn == "sampfreq" && call["args"][0].is_null())) call["ret"] = sfreq;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// skewoff: three signals in two files, both with a prolog; signal 1 is
+// skewed by 3 frames and signal 2 by 1. Ours deskews correctly from the
+// first read (the reference delayed every signal by the largest skew minus
+// its own when reading from time 0, and read the prolog as samples after a
+// first seek). What ours gives is derived here from the signal files
+// themselves, decoded independently.
+
+struct Skewoff {
+    static constexpr long kFrames = 600;
+    std::vector<int> a0, a1, b;  // skewoff_a.dat (16, +37): two signals; skewoff_b.dat (212, +10)
+
+    Skewoff() {
+        std::string a = replay::read_file(replay::reference_records() + "/skewoff_a.dat").substr(37);
+        for (size_t i = 0; i + 3 < a.size(); i += 4) {
+            a0.push_back(static_cast<int16_t>(static_cast<uint8_t>(a[i]) | static_cast<uint8_t>(a[i + 1]) << 8));
+            a1.push_back(static_cast<int16_t>(static_cast<uint8_t>(a[i + 2]) | static_cast<uint8_t>(a[i + 3]) << 8));
+        }
+        std::string f = replay::read_file(replay::reference_records() + "/skewoff_b.dat").substr(10);
+        auto twelve = [](int v) { return (v ^ 0x800) - 0x800; };
+        for (size_t i = 0; i + 2 < f.size(); i += 3) {
+            int b0 = static_cast<uint8_t>(f[i]), b1 = static_cast<uint8_t>(f[i + 1]), b2 = static_cast<uint8_t>(f[i + 2]);
+            b.push_back(twelve(b0 | (b1 & 0x0F) << 8));
+            b.push_back(twelve(b2 | (b1 & 0xF0) << 4));
+        }
+    }
+
+    // Group positions, the input frame counter, and groups left past the
+    // end by a failed seek.
+    long pos0 = 0, pos1 = 0, frames = 0;
+    bool end0 = false, end1 = false;
+
+    int isgsettime(long g, long t) {
+        if (t < 0) t = -t;
+        if (g == 0) {
+            if (37 + 4 * t > 37 + 4 * kFrames) return end0 = true, -1;
+            pos0 = t, end0 = false, frames = t;
+            return 0;
+        }
+        if (10 + (t / 2) * 3 > 10 + kFrames / 2 * 3) return end1 = true, -1;
+        pos1 = t, end1 = false;
+        return 0;
+    }
+    int isigsettime(long t) {
+        if (t == frames) return 0;
+        int status = isgsettime(1, t);
+        return status < 0 ? status : isgsettime(0, t);
+    }
+    // One frame: signal 1 from 3 frames ahead, signal 2 from 1 ahead. A read
+    // at frame 0 puts both groups (which have prologs) back at frame 0.
+    int getvec(std::vector<int> &v) {
+        if (frames == 0) pos0 = pos1 = 0, end0 = end1 = false;
+        frames++;
+        if (end0 || pos0 + 3 >= kFrames) return -1;
+        if (end1 || pos1 + 1 >= kFrames) return pos0++, -1;
+        v = {a0[pos0], a1[pos0 + 3], b[pos1 + 1]};
+        pos0++, pos1++;
+        return 3;
+    }
+};
+
+void patch_skewoff(json &experiment, const std::string &scratch) {
+    Skewoff model;
+    int rows_written = 0;
+    for (json &call : experiment["calls"]) {
+        const std::string fn = call["fn"];
+        call.erase("stderr");
+        if (fn == "isigsettime") {
+            call["ret"] = model.isigsettime(call["args"][0].get<long>());
+        } else if (fn == "isgsettime") {
+            long g = call["args"][0].get<long>();
+            if (g > 1) {
+                call["ret"] = -2;
+                call["stderr"] = "isgsettime: incorrect signal group number " + std::to_string(static_cast<int>(g)) + "\n";
+            } else {
+                call["ret"] = model.isgsettime(g, call["args"][1].get<long>());
+            }
+        } else if ((fn == "getvec" || fn == "getframe") && call.contains("repeat")) {
+            std::string rows;
+            std::vector<int> v;
+            long count = 0;
+            int ret;
+            while ((ret = model.getvec(v)) > 0) {
+                count++;
+                rows += std::to_string(v[0]) + " " + std::to_string(v[1]) + " " + std::to_string(v[2]) + "\n";
+            }
+            std::string name = "skewoff." + std::to_string(rows_written++) + ".txt";
+            std::ofstream(scratch + "/" + name) << rows;
+            call["rows"] = name;
+            call["count"] = count;
+            call["final_ret"] = ret;
+        } else if (fn == "getvec" || fn == "getframe") {
+            std::vector<int> v;
+            int ret = model.getvec(v);
+            call["ret"] = ret;
+            if (ret > 0)
+                call["vector"] = v;
+            else
+                call.erase("vector");
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+// Applies the departures to one experiment of a record. Returns the
+// directory its rows files are to be read from.
+std::string patch(const std::string &record, json &experiment, int groups, const std::string &data_dir) {
+    json &calls = experiment["calls"];
+    const std::string name = experiment["name"];
+    patch_missing_groups(calls, groups);
+    if (record == "null") patch_null_seeks(calls);
+    if (name == "freq_highres") patch_highres_sampfreq(calls);
+    // groups: a seek of group 0 past its end leaves it there; ours does not
+    // reposition group 0 before the first read (only groups with a prolog),
+    // so the reads meet the end of group 0's file, whose length is still
+    // checked: -3 (the reference went back to frame 0).
+    if (record == "groups" && name == "isgsettime 0 2011") {
+        for (size_t i = 3; i < 5; i++) {
+            calls[i]["ret"] = -3;
+            calls[i].erase("vector");
+            calls[i]["stderr"] = unexpected_end({0, 1});
+        }
+    }
+    if (record == "skewoff") {
+        std::string scratch = replay::scratch_dir("skewoff_" + std::to_string(std::hash<std::string>()(name)));
+        patch_skewoff(experiment, scratch);
+        return scratch;
+    }
+    return data_dir;
+}
+
+void check_record(const std::string &record, const replay::Setup &setup) {
+    json doc = replay::load(setup.data_dir + "/" + record + ".json");
+    int groups = groups_opened(doc);
+    for (json &experiment : doc["experiments"]) {
+        std::string name = experiment["name"].get<std::string>();
+        if (!is_input_experiment(name)) continue;
+        SCOPED_TRACE(record + ": " + name);
+        replay::Setup patched = setup;
+        patched.data_dir = patch(record, experiment, groups, setup.data_dir);
+        for (const auto &problem : replay::check_experiment(experiment, patched)) ADD_FAILURE() << problem;
+    }
+}
+
+// Multi-segment records come with their own milestone.
+const std::set<std::string> kMultiSegment = {"multi", "041s", "v102s"};
+
+class ReferenceRecord : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ReferenceRecord, InputExperiments) {
+    if (kMultiSegment.count(GetParam())) GTEST_SKIP() << "multi-segment";
+    check_record(GetParam(), reference_setup());
+}
+
+INSTANTIATE_TEST_SUITE_P(All, ReferenceRecord, ::testing::ValuesIn(records_of(replay::reference_expected())),
+                         [](const ::testing::TestParamInfo<std::string> &param) { return param.param; });
+
+class CorpusRecord : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(CorpusRecord, InputExperiments) {
+    if (kMultiSegment.count(GetParam())) GTEST_SKIP() << "multi-segment";
+    check_record(GetParam(), corpus_setup());
+}
+
+INSTANTIATE_TEST_SUITE_P(All, CorpusRecord, ::testing::ValuesIn(records_of(replay::corpus_expected())),
+                         [](const ::testing::TestParamInfo<std::string> &param) { return param.param; });
+
+}  // namespace

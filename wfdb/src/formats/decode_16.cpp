@@ -1,0 +1,31 @@
+// Formats 16 and 61: 16-bit two's complement, little-endian (16) or
+// big-endian (61). The invalid code 0x8000 already reads as
+// WFDB_INVALID_SAMPLE.
+#include <cstdint>
+
+#include "decoder.h"
+
+namespace wfdb {
+namespace {
+
+void decode16(const unsigned char *in, size_t units, WFDB_Sample *out) {
+    for (size_t i = 0; i < units; i++, in += 2)
+        out[i] = static_cast<int16_t>(static_cast<uint16_t>(in[0] | (in[1] << 8)));
+}
+
+void decode61(const unsigned char *in, size_t units, WFDB_Sample *out) {
+    for (size_t i = 0; i < units; i++, in += 2)
+        out[i] = static_cast<int16_t>(static_cast<uint16_t>((in[0] << 8) | in[1]));
+}
+
+int decode_tail(const unsigned char *, size_t, WFDB_Sample *, int *known) {
+    *known = 0;
+    return 0;
+}
+
+}  // namespace
+
+const Decoder kDecode16 = {16, 2, 1, decode16, decode_tail, nullptr, false, 0};
+const Decoder kDecode61 = {61, 2, 1, decode61, decode_tail, nullptr, false, 0};
+
+}  // namespace wfdb

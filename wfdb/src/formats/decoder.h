@@ -1,0 +1,56 @@
+// Reading the storage formats: one decoder per format family, all behind
+// this interface. A signal group's file is one stream of samples (frame
+// after frame, signal after signal, spf samples each); a decoder turns
+// whole packed units of that stream into samples. The reader picks the
+// decoder once, when it opens the group, and calls it for large blocks.
+#pragma once
+
+#include <cstddef>
+
+#include <wfdb/wfdb.h>
+
+namespace wfdb {
+
+struct Decoder {
+    int fmt;
+    int unit_bytes;    // bytes of one packed unit; 0 for format 0 (no file)
+    int unit_samples;  // samples one unit holds
+    // Decodes `units` whole units from `in` into units * unit_samples raw
+    // values (what the checksum counts).
+    void (*decode)(const unsigned char *in, size_t units, WFDB_Sample *out);
+    // At the end of a file: the samples an incomplete last unit of `bytes`
+    // bytes (fewer than unit_bytes) still gives. A sample is delivered when
+    // all the bytes it needs exist. `*known` receives the number of values
+    // written to `out`: the delivered ones, then any whose bits are all
+    // there although a byte the reading needs is not (format 311's second
+    // sample from three bytes). Those still count in the checksum.
+    int (*decode_tail)(const unsigned char *in, size_t bytes, WFDB_Sample *out, int *known);
+    // Format 8 stores first differences; this turns one frame of them into
+    // samples, each signal continuing from its previous sample. `signal_of`
+    // gives the signal (index into `previous`) of each value of the frame.
+    // Null for the other formats.
+    void (*integrate)(WFDB_Sample *frame, int values, const int *signal_of,
+                      WFDB_Sample *previous);
+    // Whether some raw value stands for an invalid sample that is to be
+    // read as WFDB_INVALID_SAMPLE, and which.
+    bool has_invalid;
+    WFDB_Sample invalid;
+};
+
+// The decoder of a legal format (see is_legal_format); nullptr otherwise.
+const Decoder *decoder_for(int fmt);
+
+// The decoders of the format families, each in a file of its own.
+extern const Decoder kDecodeNull;      // 0
+extern const Decoder kDecode8;         // 8
+extern const Decoder kDecode16;        // 16
+extern const Decoder kDecode61;        // 61
+extern const Decoder kDecode80;        // 80
+extern const Decoder kDecode160;       // 160
+extern const Decoder kDecode212;       // 212
+extern const Decoder kDecode310;       // 310
+extern const Decoder kDecode311;       // 311
+extern const Decoder kDecode24;        // 24
+extern const Decoder kDecode32;        // 32
+
+}  // namespace wfdb

@@ -1,0 +1,71 @@
+// getframe: one frame of every open signal, assembled from the groups'
+// windows of raw frames (which is where skew is undone).
+#include <cstring>
+
+#include <wfdb/wfdb.h>
+
+#include "state.h"
+
+namespace wfdb::input {
+
+int read_frame(WFDB_Sample *vector) {
+    InputState &st = state();
+    if (st.groups.empty()) return 0;
+    if (st.frames == 0) {
+        // A read at frame 0 starts the differences of format 8 afresh, and
+        // puts groups with a prolog at their first sample.
+        for (auto &g : st.groups) {
+            g->restart_differences();
+            if (g->offset() > 0) g->rewind_prolog();
+        }
+    }
+    int status = static_cast<int>(st.signals.size());
+    WFDB_Sample *out = vector;
+    for (auto &group : st.groups) {
+        Group &g = *group;
+        int group_status = g.prime(st.lookahead);
+        int code = g.read_next();
+        if (code != kFrameOk) group_status = code;
+        if (group_status != kFrameOk) {
+            status = group_status;
+            // The first group to end ends the frame.
+            if (ends_reading(group_status)) break;
+        }
+        if (g.window_ready(st.lookahead)) {
+            if (!g.has_skew()) {
+                std::memcpy(out, g.window(0), static_cast<size_t>(g.values()) * sizeof(WFDB_Sample));
+            } else {
+                for (const GroupSignal &s : g.signals())
+                    std::memcpy(out + s.slot, g.window(s.skew) + s.slot,
+                                static_cast<size_t>(s.spf) * sizeof(WFDB_Sample));
+            }
+        }
+        g.next();
+        out += g.values();
+    }
+    return status;
+}
+
+}  // namespace wfdb::input
+
+extern "C" int getframe(WFDB_Sample *vector) {
+    using namespace wfdb::input;
+    InputState &st = state();
+    if (FileGroup *g = st.direct) {
+        const int n = st.values;
+        if (g->rd_ + n <= g->fast_end_ && vector != nullptr) {
+            const WFDB_Sample *p = g->rd_;
+            for (int i = 0; i < n; i++) vector[i] = p[i];
+            g->rd_ += n;
+            g->base_ = g->rd_;
+            st.frames++;
+            return n;
+        }
+    }
+    if (vector == nullptr) {
+        vector = st.scratch.data();
+    }
+    int status = read_frame(vector);
+    st.frames++;
+    return status;
+}

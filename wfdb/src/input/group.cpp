@@ -1,0 +1,401 @@
+#include "group.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+#include "messages.h"
+#include "path.h"
+
+namespace wfdb::input {
+namespace {
+
+// Signal files are read in blocks of this size.
+constexpr size_t kReadBlock = 64 * 1024;
+
+void report_unexpected_end(int signal) {
+    // Printed twice for each missing sample, as the library always did.
+    report("getvec: unexpected EOF in signal %d\n", signal);
+    report("getvec: unexpected EOF in signal %d\n", signal);
+}
+
+ssize_t read_some(int fd, unsigned char *into, size_t bytes) {
+    for (;;) {
+        ssize_t n = ::read(fd, into, bytes);
+        if (n >= 0 || errno != EINTR) return n;
+    }
+}
+
+}  // namespace
+
+Group::Group(std::vector<GroupSignal> signals, long offset)
+    : signals_(std::move(signals)), offset_(offset) {
+    for (const GroupSignal &s : signals_) {
+        values_ += s.spf;
+        if (s.skew != 0) has_skew_ = true;
+    }
+}
+
+int Group::prime(int lookahead) {
+    if (primed_) return kFrameOk;
+    primed_ = true;
+    int status = kFrameOk;
+    for (int i = frames_in_window(); i < lookahead; i++) {
+        int code = read_next();
+        if (code != kFrameOk) status = code;
+    }
+    return status;
+}
+
+// ---------------------------------------------------------------------------
+
+FileGroup::FileGroup(std::FILE *file, const Decoder &decoder, std::vector<GroupSignal> signals,
+                     long offset, int number, bool verify_checksums)
+    : Group(std::move(signals), offset),
+      file_(file),
+      fd_(fileno(file)),
+      decoder_(decoder),
+      number_(number),
+      verify_checksums_(verify_checksums),
+      raw_(kReadBlock + static_cast<size_t>(decoder.unit_bytes)) {
+    capacity_ = (raw_.size() / static_cast<size_t>(decoder_.unit_bytes) + 1) *
+                    static_cast<size_t>(decoder_.unit_samples) +
+                static_cast<size_t>(values_);
+    storage_.reset(new WFDB_Sample[capacity_]);
+    buf_ = storage_.get();
+    clear_buffers(0);
+    sums_.assign(static_cast<size_t>(values_), 0);
+    for (const GroupSignal &s : signals_) length_ = std::max(length_, s.nsamp);
+    if (decoder_.integrate) {
+        for (size_t i = 0; i < signals_.size(); i++) {
+            signal_of_.insert(signal_of_.end(), static_cast<size_t>(signals_[i].spf), static_cast<int>(i));
+            previous_.push_back(signals_[i].initval);
+        }
+    }
+    // Sample 0 starts after the prolog; a stream that cannot seek has the
+    // prolog read and dropped.
+    if (offset_ > 0 && lseek(fd_, offset_, SEEK_SET) < 0) {
+        long left = offset_;
+        while (left > 0) {
+            ssize_t n = read_some(fd_, raw_.data(), std::min(raw_.size(), static_cast<size_t>(left)));
+            if (n <= 0) break;
+            left -= n;
+        }
+    }
+    update_fast_end();
+}
+
+FileGroup::~FileGroup() { close_file(file_); }
+
+void FileGroup::clear_buffers(long frame) {
+    buf_frame0_ = frame;
+    base_ = rd_ = processed_ = end_ = fast_end_ = buf_;
+}
+
+bool FileGroup::fill() {
+    // Keep the window and a partial frame, at the front of the buffer.
+    if (base_ != buf_) {
+        long shift = base_ - buf_;
+        buf_frame0_ += shift / values_;
+        size_t keep = static_cast<size_t>(end_ - base_ + tail_known_);
+        std::memmove(buf_, base_, keep * sizeof(WFDB_Sample));
+        rd_ -= shift;
+        processed_ -= shift;
+        end_ -= shift;
+        base_ = buf_;
+    }
+    size_t used = static_cast<size_t>(end_ - buf_);
+    size_t block = (raw_.size() / static_cast<size_t>(decoder_.unit_bytes) + 1) *
+                   static_cast<size_t>(decoder_.unit_samples);
+    if (capacity_ < used + block) {
+        // A long window (large skew) or a very wide frame needs more room.
+        size_t capacity = std::max(used + block, capacity_ * 2);
+        std::unique_ptr<WFDB_Sample[]> bigger(new WFDB_Sample[capacity]);
+        std::memcpy(bigger.get(), buf_, used * sizeof(WFDB_Sample));
+        long rd = rd_ - buf_, processed = processed_ - buf_;
+        storage_ = std::move(bigger);
+        capacity_ = capacity;
+        buf_ = base_ = storage_.get();
+        rd_ = buf_ + rd;
+        processed_ = buf_ + processed;
+        end_ = buf_ + used;
+    }
+    WFDB_Sample *before = processed_;
+    untouched_ = false;
+    decode_more();
+    process_frames();
+    update_fast_end();
+    return processed_ != before;
+}
+
+void FileGroup::decode_more() {
+    const size_t ub = static_cast<size_t>(decoder_.unit_bytes);
+    const size_t us = static_cast<size_t>(decoder_.unit_samples);
+    for (;;) {
+        size_t room = (capacity_ - static_cast<size_t>(end_ - buf_)) / us;
+        size_t units = (raw_len_ - raw_pos_) / ub;
+        if (units > 0) {
+            units = std::min(units, room);
+            decoder_.decode(raw_.data() + raw_pos_, units, end_);
+            end_ += units * us;
+            raw_pos_ += units * ub;
+            return;
+        }
+        size_t left = raw_len_ - raw_pos_;
+        if (file_ended_) {
+            // An incomplete last unit still gives the samples whose bytes
+            // are all there.
+            if (left > 0 && room > 0) {
+                int known = 0;
+                int delivered = decoder_.decode_tail(raw_.data() + raw_pos_, left, end_, &known);
+                end_ += delivered;
+                tail_known_ = known - delivered;
+            }
+            raw_pos_ = raw_len_;
+            return;
+        }
+        std::memmove(raw_.data(), raw_.data() + raw_pos_, left);
+        raw_pos_ = 0;
+        raw_len_ = left;
+        ssize_t n = read_some(fd_, raw_.data() + left, raw_.size() - left);
+        if (n <= 0)
+            file_ended_ = true;
+        else
+            raw_len_ += static_cast<size_t>(n);
+    }
+}
+
+void FileGroup::add_to_sums(const WFDB_Sample *frame, int count) {
+    for (int i = 0; i < count; i++) sums_[static_cast<size_t>(i)] += static_cast<unsigned>(frame[i]);
+}
+
+void FileGroup::process_frames() {
+    // The first samples after a seek into a packed unit belong to earlier
+    // frames.
+    if (drop_ > 0) {
+        tail_known_ = 0;
+        long n = std::min(drop_, static_cast<long>(end_ - processed_));
+        std::memmove(processed_, processed_ + n,
+                     static_cast<size_t>(end_ - processed_ - n) * sizeof(WFDB_Sample));
+        end_ -= n;
+        drop_ -= n;
+    }
+    long frames = (end_ - processed_) / values_;
+    if (frames == 0) return;
+    WFDB_Sample *p = processed_;
+    WFDB_Sample *stop = p + frames * values_;
+    // Checksums count the stored values, before invalid codes are mapped.
+    // Format 8 is summed as it is read, when its values are known.
+    if (checks_ && verify_checksums_ && !decoder_.integrate) {
+        long first = frame_of(p);
+        long last = std::min(first + frames, length_);
+        const WFDB_Sample *f = p;
+        for (long k = first; k < last; k++, f += values_) add_to_sums(f, values_);
+    }
+    if (decoder_.has_invalid) {
+        const WFDB_Sample code = decoder_.invalid;
+        for (WFDB_Sample *q = p; q < stop; q++)
+            if (*q == code) *q = WFDB_INVALID_SAMPLE;
+    }
+    processed_ = stop;
+}
+
+void FileGroup::update_fast_end() {
+    fast_end_ = processed_;
+    if (decoder_.integrate) {
+        fast_end_ = buf_;
+        return;
+    }
+    if (checks_ && length_ > 0) {
+        // The read that makes the count reach the stated length checks the
+        // sums; it must not take the fast path.
+        long check_frame = length_ - 1 - end_reads_;
+        if (check_frame >= buf_frame0_) {
+            long limit = (check_frame - buf_frame0_) * values_;
+            if (limit < fast_end_ - buf_) fast_end_ = buf_ + limit;
+        }
+    }
+}
+
+int FileGroup::read_next() {
+    while (rd_ + values_ > processed_) {
+        if (file_ended_ && raw_pos_ == raw_len_) return read_at_end();
+        fill();
+    }
+    WFDB_Sample *frame = rd_;
+    if (decoder_.integrate) {
+        decoder_.integrate(frame, values_, signal_of_.data(), previous_.data());
+        if (checks_ && verify_checksums_ && frame_of(frame) < length_) add_to_sums(frame, values_);
+    }
+    rd_ += values_;
+    if (checks_ && length_ > 0 && frame_of(rd_) + end_reads_ == length_) return verdict();
+    return kFrameOk;
+}
+
+int FileGroup::read_at_end() {
+    long reads = frame_of(rd_) + end_reads_;  // reads made before this one
+    int available = static_cast<int>(end_ - rd_);
+    if (decoder_.integrate && available > 0)
+        decoder_.integrate(rd_, available, signal_of_.data(), previous_.data());
+    int code = kFrameOk;
+    for (size_t i = 0; i < signals_.size(); i++) {
+        const GroupSignal &s = signals_[i];
+        bool counting = checks_ && s.nsamp > 0;
+        for (int j = 0; j < s.spf; j++) {
+            int v = s.slot + j;
+            // Samples read count in the checksum, and so do samples whose
+            // value is known although their unit is cut short.
+            if (v < available + tail_known_ && counting && verify_checksums_ && reads < length_)
+                sums_[static_cast<size_t>(v)] += static_cast<unsigned>(rd_[v]);
+            if (v < available) continue;
+            if (counting && s.nsamp - reads > 0) {
+                report_unexpected_end(s.number);
+                code = kUnexpectedEnd;
+            } else {
+                code = kEndOfData;
+            }
+        }
+        if (counting && verify_checksums_ && reads + 1 == s.nsamp) {
+            unsigned sum = 0;
+            for (int j = 0; j < s.spf; j++) sum += sums_[static_cast<size_t>(s.slot + j)];
+            if ((static_cast<unsigned>(s.cksum) - sum) & 0xFFFFu) {
+                report("getvec: checksum error in signal %d\n", s.number);
+                code = kChecksumError;
+            }
+        }
+    }
+    // The samples of a partial frame are read once; after it, nothing
+    // (but what is known of the next frame's).
+    int leftover = available + tail_known_ - values_;
+    if (leftover > 0) {
+        std::memmove(rd_, rd_ + values_, static_cast<size_t>(leftover) * sizeof(WFDB_Sample));
+        tail_known_ = leftover;
+    } else {
+        tail_known_ = 0;
+    }
+    end_ = rd_;
+    end_reads_++;
+    return code;
+}
+
+int FileGroup::verdict() {
+    if (!verify_checksums_) return kFrameOk;
+    int code = kFrameOk;
+    for (const GroupSignal &s : signals_) {
+        if (s.nsamp != length_) continue;
+        unsigned sum = 0;
+        for (int j = 0; j < s.spf; j++) sum += sums_[static_cast<size_t>(s.slot + j)];
+        if ((static_cast<unsigned>(s.cksum) - sum) & 0xFFFFu) {
+            report("getvec: checksum error in signal %d\n", s.number);
+            code = kChecksumError;
+        }
+    }
+    return code;
+}
+
+int FileGroup::seek(long t) {
+    // Frame t's first sample, the packed unit that holds it and how far
+    // into that unit it lies.
+    bool past_end = t > LONG_MAX / values_;
+    long unit = 0, skip = 0, pos = 0;
+    if (!past_end) {
+        long sample = t * values_;
+        unit = sample / decoder_.unit_samples;
+        skip = sample % decoder_.unit_samples;
+        past_end = unit > (LONG_MAX - offset_) / decoder_.unit_bytes;
+        if (!past_end) pos = offset_ + unit * decoder_.unit_bytes;
+    }
+    untouched_ = false;
+    struct stat st;
+    bool regular = fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
+    if (past_end || (regular && pos > st.st_size)) {
+        // Beyond the end of the data: reads fail from now on, and the
+        // counters go on as they were.
+        clear_buffers(frame_of(rd_));
+        tail_known_ = 0;
+        primed_ = false;
+        raw_pos_ = raw_len_ = 0;
+        file_ended_ = true;
+        drop_ = 0;
+        update_fast_end();
+        return -1;
+    }
+    if (lseek(fd_, pos, SEEK_SET) < 0) {
+        report("isigsettime: improper seek on signal group %d\n", number_);
+        return -1;
+    }
+    clear_buffers(t);
+    tail_known_ = 0;
+    primed_ = false;
+    raw_pos_ = raw_len_ = 0;
+    file_ended_ = false;
+    drop_ = skip;
+    end_reads_ = 0;
+    // After any repositioning the length and checksum can no longer be
+    // judged.
+    checks_ = false;
+    update_fast_end();
+    return 0;
+}
+
+void FileGroup::rewind_prolog() {
+    // Nothing read yet: the group is at frame 0 already.
+    if (untouched_) {
+        checks_ = false;
+        update_fast_end();
+        return;
+    }
+    seek(0);
+}
+
+void FileGroup::restart_differences() {
+    for (size_t i = 0; i < previous_.size(); i++) previous_[i] = signals_[i].initval;
+}
+
+// ---------------------------------------------------------------------------
+
+NullGroup::NullGroup(std::vector<GroupSignal> signals, long record_length)
+    : Group(std::move(signals), 0), record_length_(record_length) {
+    invalid_.assign(static_cast<size_t>(values_), WFDB_INVALID_SAMPLE);
+    for (const GroupSignal &s : signals_) counters_.push_back(s.nsamp);
+}
+
+int NullGroup::read_next() {
+    int code = kFrameOk;
+    for (size_t i = 0; i < signals_.size(); i++) {
+        for (int j = 0; j < signals_[i].spf; j++) {
+            // The data end when a signal's count runs out, and stay ended
+            // for the whole group.
+            if (counters_[i] == 0) ended_ = true;
+            if (!ended_) continue;
+            if (counters_[i] > 0) {
+                report_unexpected_end(signals_[i].number);
+                code = kUnexpectedEnd;
+            } else {
+                code = kEndOfData;
+            }
+        }
+        if (counters_[i] > LONG_MIN) counters_[i]--;
+    }
+    window_frames_++;
+    return code;
+}
+
+int NullGroup::seek(long t) {
+    window_frames_ = 0;
+    primed_ = false;
+    // Only the count of the group's first signal restarts.
+    if (t < record_length_) {
+        counters_[0] = record_length_ - t;
+        ended_ = false;
+        return 0;
+    }
+    counters_[0] = 0;
+    return -1;
+}
+
+}  // namespace wfdb::input

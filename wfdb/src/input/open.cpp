@@ -1,0 +1,159 @@
+// isigopen: reading a record's header and opening its signal groups.
+#include <cstdlib>
+#include <cstring>
+
+#include <wfdb/wfdb.h>
+
+#include "convert.h"
+#include "formats/decoder.h"
+#include "header.h"
+#include "messages.h"
+#include "params.h"
+#include "path.h"
+#include "state.h"
+
+namespace wfdb::input {
+namespace {
+
+char *copy_string(const std::string &s) {
+    char *copy = static_cast<char *>(std::malloc(s.size() + 1));
+    if (copy != nullptr) std::memcpy(copy, s.c_str(), s.size() + 1);
+    return copy;
+}
+
+// A description the caller owns: its strings are its own to free().
+void describe_owned(const InputSignal &s, WFDB_Siginfo &info) {
+    describe_signal(s.line, info);
+    info.group = static_cast<WFDB_Group>(s.group);
+    info.fname = copy_string(s.line.fname);
+    info.desc = copy_string(s.line.desc);
+    info.units = s.line.has_units ? copy_string(s.line.units) : nullptr;
+}
+
+// Opens the group of header lines [first, last); nullptr when its file
+// cannot be opened.
+std::unique_ptr<Group> open_group(const Header &h, size_t first, size_t last, int number,
+                                  int first_signal, bool verify_checksums) {
+    std::vector<GroupSignal> members;
+    int slot = 0;
+    for (size_t i = first; i < last; i++) {
+        const SignalLine &line = h.signals[i];
+        members.push_back(GroupSignal{first_signal + static_cast<int>(i - first), slot, line.spf,
+                                      line.skew, line.nsamp, line.cksum, line.initval});
+        slot += line.spf;
+    }
+    const SignalLine &line = h.signals[first];
+    if (line.fmt == 0) return std::make_unique<NullGroup>(std::move(members), h.nsamples);
+    const Decoder *decoder = decoder_for(line.fmt);
+    if (decoder == nullptr) return nullptr;
+    std::FILE *file = open_input_file(line.fname.c_str(), nullptr);
+    if (file == nullptr) return nullptr;
+    return std::make_unique<FileGroup>(file, *decoder, std::move(members), line.offset, number,
+                                       verify_checksums);
+}
+
+}  // namespace
+
+// Opens as many groups of `h` as fit in `room` signals, after those open
+// already. Returns the number of signals opened.
+int open_groups(const Header &h, int room, bool verify_checksums) {
+    InputState &st = state();
+    int opened = 0;
+    size_t first = 0;
+    while (first < h.signals.size()) {
+        size_t last = first + 1;
+        while (last < h.signals.size() && h.signals[last].group == h.signals[first].group) last++;
+        int size = static_cast<int>(last - first);
+        // A group is opened whole or not at all.
+        if (opened + size <= room) {
+            int number = static_cast<int>(st.groups.size());
+            int first_signal = static_cast<int>(st.signals.size());
+            std::unique_ptr<Group> group =
+                open_group(h, first, last, number, first_signal, verify_checksums);
+            if (group != nullptr) {
+                st.groups.push_back(std::move(group));
+                for (size_t i = first; i < last; i++) {
+                    InputSignal s;
+                    s.line = h.signals[i];
+                    s.group = number;
+                    st.signals.push_back(std::move(s));
+                }
+                opened += size;
+            }
+        }
+        first = last;
+    }
+    return opened;
+}
+
+// The conversion table follows the signals open after every isigopen that
+// opens any.
+void update_conversion_table() {
+    InputState &st = state();
+    std::vector<WFDB_Siginfo> infos(st.signals.size());
+    for (size_t i = 0; i < st.signals.size(); i++) {
+        describe_signal(st.signals[i].line, infos[i]);
+        infos[i].group = static_cast<WFDB_Group>(st.signals[i].group);
+    }
+    set_conversion_table(infos.data(), static_cast<unsigned>(infos.size()));
+}
+
+}  // namespace wfdb::input
+
+extern "C" int isigopen(char *record, WFDB_Siginfo *siarray, int nsig) {
+    using namespace wfdb;
+    using namespace wfdb::input;
+    InputState &st = state();
+    if (record == nullptr) {
+        report("init: can't open header for record %s\n", "");
+        return -1;
+    }
+    // "+record" adds its signals to those open; otherwise they are closed,
+    // and so is any multi-segment record.
+    bool add = *record == '+';
+    if (add) {
+        record++;
+    } else {
+        close_signals();
+        st.segments.clear();
+    }
+    strip_hea(record);
+    set_current_record(record);
+
+    Header h;
+    int status = read_header(record, h);
+    if (status < 0) return status;
+    update_sfreq();
+    if (h.multi_segment) {
+        report("isigopen: multi-segment record %s cannot be read\n", record);
+        return -2;
+    }
+    if (h.nsig == 0) {
+        if (nsig != 0) report("isigopen: record %s has no signals\n", record);
+        return 0;
+    }
+    if (nsig <= 0) {
+        // Only the count is asked for, with descriptions that stay valid
+        // until the next header is read.
+        const Header *kept = last_header();
+        if (siarray != nullptr && kept != nullptr) {
+            for (int i = 0; i < -nsig && i < h.nsig; i++) describe_signal(kept->signals[static_cast<size_t>(i)], siarray[i]);
+        }
+        return h.nsig;
+    }
+
+    size_t before = st.signals.size();
+    int opened = open_groups(h, nsig < h.nsig ? nsig : h.nsig, true);
+    if (opened == 0) {
+        report("isigopen: none of the signals for record %s is readable\n", record);
+        update_conversion_table();
+        return 0;
+    }
+    signals_changed();
+    update_sfreq();
+    if (siarray != nullptr) {
+        for (int i = 0; i < opened; i++) describe_owned(st.signals[before + static_cast<size_t>(i)], siarray[i]);
+    }
+    update_conversion_table();
+    return opened;
+}

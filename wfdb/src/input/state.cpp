@@ -1,0 +1,78 @@
+#include "state.h"
+
+#include <algorithm>
+
+#include "input.h"
+#include "params.h"
+
+namespace wfdb::input {
+
+InputState &state() {
+    static InputState *s = new InputState;
+    return *s;
+}
+
+void close_signals() {
+    InputState &st = state();
+    st.groups.clear();
+    st.signals.clear();
+    st.frames = 0;
+    st.direct = nullptr;
+    st.resampler = Resampler();
+    signals_changed();
+}
+
+void signals_changed() {
+    InputState &st = state();
+    RecordParams &p = params();
+    int value = 0, spfmax = 1, skew = 0;
+    for (InputSignal &s : st.signals) {
+        s.value = value;
+        value += s.line.spf;
+        spfmax = std::max(spfmax, s.line.spf);
+        skew = std::max(skew, s.line.skew);
+    }
+    st.values = value;
+    if (skew != st.lookahead)
+        for (auto &g : st.groups) g->unprime();
+    st.lookahead = skew;
+    st.multirate = spfmax > 1;
+    p.ispfmax = spfmax;
+    st.frame.assign(static_cast<size_t>(value), 0);
+    st.scratch.assign(static_cast<size_t>(value) + 1, 0);
+    st.sample_in_frame = spfmax;
+    st.direct = nullptr;
+    if (st.groups.size() == 1 && skew == 0 && !st.multirate) {
+        auto *g = dynamic_cast<FileGroup *>(st.groups[0].get());
+        if (g != nullptr && g->offset() == 0 && g->direct_readable()) st.direct = g;
+    }
+    st.direct_vectors = st.resampler.active ? nullptr : st.direct;
+}
+
+void signals_changed_resampling() {
+    InputState &st = state();
+    st.direct_vectors = st.resampler.active ? nullptr : st.direct;
+}
+
+bool high_resolution() { return (params().gvmode & WFDB_HIGHRES) && params().ispfmax > 1; }
+
+long read_position() {
+    InputState &st = state();
+    if (!high_resolution()) return st.frames;
+    long m = params().ispfmax;
+    return st.frames * m - (m - st.sample_in_frame);
+}
+
+}  // namespace wfdb::input
+
+namespace wfdb {
+
+void input_quit() {
+    input::close_signals();
+    input::state().segments.clear();
+    header_quit();
+}
+
+WFDB_Time input_frame_counter() { return input::state().frames; }
+
+}  // namespace wfdb

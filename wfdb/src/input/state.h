@@ -1,0 +1,87 @@
+// The state of the input side: the open input signals and their groups,
+// the input frame counter, the high-resolution and resampling state.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <wfdb/wfdb.h>
+
+#include "group.h"
+#include "header.h"
+#include "segments.h"
+
+namespace wfdb::input {
+
+struct InputSignal {
+    SignalLine line;   // as read from the header (owns the strings)
+    int group = 0;     // among the open groups
+    int value = 0;     // index of its first value in a frame
+};
+
+// getvec at another frequency (setifreq): linear interpolation between
+// the vectors read at the input frequency.
+struct Resampler {
+    bool active = false;
+    long in_ticks = 1;     // length of an input sample, in common ticks
+    long out_ticks = 1;    // length of an output sample
+    bool primed = false;
+    long out_time = 0;     // time of the next output sample, in ticks
+    long in_time = 0;      // time of `next`, in ticks
+    int status = 0;        // status of the last read of `next`
+    std::vector<WFDB_Sample> previous, next;
+};
+
+struct InputState {
+    std::vector<InputSignal> signals;
+    std::vector<std::unique_ptr<Group>> groups;
+    int values = 0;        // values per frame (the sum of the spf)
+    int lookahead = 0;     // the largest skew, in frames
+    bool multirate = false;  // some signal has more than one sample per frame
+    long frames = 0;       // ISTIME: frames read or skipped
+
+    // High resolution: the frame being handed out sample by sample.
+    std::vector<WFDB_Sample> frame;
+    int frame_status = 0;
+    int sample_in_frame = 1;  // samples of `frame` handed out; ISPFMAX = none left
+
+    // The lone group that getframe (and getvec, without resampling) may
+    // read straight from its buffer.
+    FileGroup *direct = nullptr;
+    FileGroup *direct_vectors = nullptr;
+
+    // Room for a frame when the caller gives no buffer, and for the
+    // vectors a seek reads past.
+    std::vector<WFDB_Sample> scratch;
+
+    Resampler resampler;
+    Segments segments;
+};
+
+InputState &state();
+
+// Closes every input signal (isigopen without '+'): the frame counter
+// restarts and ISPFMAX becomes 1.
+void close_signals();
+
+// Recomputes what depends on the set of open signals: frame layout,
+// lookahead, ISPFMAX and SFREQ, the direct group.
+void signals_changed();
+
+// Recomputes what depends on whether getvec resamples.
+void signals_changed_resampling();
+
+// Reads one frame of every group (getframe without the counter).
+int read_frame(WFDB_Sample *vector);
+
+// getvec at the frame rate, in the current resolution mode.
+int read_vector(WFDB_Sample *vector);
+
+// The read position in the caller's units: frames, or samples in high
+// resolution.
+long read_position();
+
+// Whether getvec hands out several vectors per frame.
+bool high_resolution();
+
+}  // namespace wfdb::input
