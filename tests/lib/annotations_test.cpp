@@ -291,6 +291,29 @@ TEST(Annotations, FirstAnnotationAtTimeZero) {
     expect_agrees(experiment({open_input("t", {"defs"}), get(0, annotation(10, 1)), describe}), setup);
 }
 
+// Inputs and outputs are numbered apart, in the order of the array; "+"
+// keeps the annotators open and numbers the new ones after them; without
+// it they are closed (outputs completed) first. ".hea" is not part of the
+// record name.
+TEST(Annotations, Numbering) {
+    replay::Setup setup = with_files("numbering", {
+        {"t.a", Mit().ann(1, 3).ann(1, 3).end().bytes},
+        {"t.c", Mit().ann(5, 7).end().bytes},
+    });
+    json open{{"fn", "annopen"},
+              {"args", {"t", {{{"name", "a"}, {"stat", 0}}, {{"name", "b"}, {"stat", 1}}, {{"name", "c"}, {"stat", 0}}}, 3}},
+              {"ret", 0}};
+    json put{{"fn", "putann"}, {"args", {0, annotation(4, 1)}}, {"ret", 0}};
+    json put_bad{{"fn", "putann"}, {"args", {1, annotation(4, 1)}}, {"ret", -2},
+                 {"stderr", "putann: can't write annotation file 1\n"}};
+    json keep = open_input("+t", {"c"});
+    json again = open_input("t.hea", {"b"});
+    expect_agrees(experiment({open, get(0, annotation(3, 1)), get(1, annotation(7, 5)), put, put_bad, keep,
+                              get(0, annotation(6, 1)), get(2, annotation(7, 5)), again, get(0, annotation(4, 1)),
+                              get_fails(0, -1), get_fails(1, -2, "getann: can't read annotator 1\n")}),
+                  setup);
+}
+
 // Files without their end word: every annotation read completely is
 // delivered, then -3 on every call. A cut aux loses its annotation.
 TEST(Annotations, MissingEndWord) {

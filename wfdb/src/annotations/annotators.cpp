@@ -53,7 +53,6 @@ ReadStatus read_annotation(InputAnnotator &ia, WFDB_Annotation &a) {
     if (s != ReadStatus::ok) return s;
     ia.aux_slot ^= 1;
     got.time = scaled_time(ia, raw);
-    ia.last_time = got.time;
     a = got;
     return s;
 }
@@ -75,7 +74,6 @@ bool rewind(InputAnnotator &ia) {
     if (std::fseek(ia.file, 0, SEEK_SET) != 0) return false;
     ia.have_next = false;
     ia.status = ReadStatus::ok;
-    ia.last_time = 0;
     ia.codec->start(ia);
     return true;
 }
@@ -348,7 +346,8 @@ int putann(WFDB_Annotator an, WFDB_Annotation *annot) {
 
 // Moves every input annotator so that its next annotation is the first
 // one at or after |t|: forward from where it is, or from the start of the
-// file when it is already past t. Each annotator is judged on its own.
+// file when it is already at or past t. Each annotator is judged on its
+// own.
 int iannsettime(WFDB_Time t) {
     using namespace wfdb;
     AnnotatorState &s = state();
@@ -356,8 +355,10 @@ int iannsettime(WFDB_Time t) {
     bool any = false;
     for (auto &p : s.inputs) {
         InputAnnotator &ia = *p;
-        WFDB_Time position = look_ahead(ia) ? ia.next.time : ia.last_time;
-        if (position >= t && !rewind(ia)) {
+        // An annotator at its end starts over too: the annotations at or
+        // after t are then searched from the start of the file.
+        bool rewinds = !look_ahead(ia) || ia.next.time >= t;
+        if (rewinds && !rewind(ia)) {
             report("iannsettime: improper seek\n");
             return -1;
         }

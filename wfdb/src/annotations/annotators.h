@@ -64,7 +64,6 @@ struct InputAnnotator {
     bool have_next = false;
     WFDB_Annotation next{};
     ReadStatus status = ReadStatus::ok;  // what ended the data, once it ended
-    long last_time = 0;                  // time of the last annotation read
 
     // Aux strings alternate between two buffers, so that the aux of the
     // annotation delivered stays valid until the next read.
