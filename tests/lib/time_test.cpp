@@ -3,8 +3,8 @@
 // time-string rules.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
-#include <regex>
 #include <string>
 
 #include <wfdb/wfdb.h>
@@ -21,6 +21,21 @@ replay::Setup in_reference_records() {
     setup.data_dir = replay::reference_expected();
     setup.env["WFDB"] = ".";
     return setup;
+}
+
+// "[HH:MM:SS dd/mm/yyyy]", or with ".mmm" after the seconds: what a time of
+// day after a base time read from the clock looks like.
+bool is_dated_time_of_day(const std::string &text) {
+    for (const char *form : {"[##:##:## ##/##/####]", "[##:##:##.### ##/##/####]"}) {
+        std::string pattern = form;
+        if (text.size() != pattern.size()) continue;
+        bool same = true;
+        for (size_t i = 0; i < text.size() && same; i++)
+            same = pattern[i] == '#' ? std::isdigit(static_cast<unsigned char>(text[i])) != 0
+                                     : pattern[i] == text[i];
+        if (same) return true;
+    }
+    return false;
 }
 
 void expect_agrees(const json &experiment) {
@@ -55,7 +70,6 @@ TEST(Time, ReferenceExperiments) {
 // and then replayed with the reference's clock reading given as the base
 // time, which must give exactly the reference's strings.
 TEST(Time, BaseTimeFromClock) {
-    const std::regex time_of_day(R"(\[\d\d:\d\d:\d\d(\.\d\d\d)? \d\d/\d\d/\d{4}\])");
     json doc = replay::load(replay::reference_expected() + "/time.json");
     for (json &experiment : doc["experiments"]) {
         bool from_clock = false;
@@ -72,7 +86,7 @@ TEST(Time, BaseTimeFromClock) {
             if (!want["ret"].is_string()) {
                 EXPECT_EQ(got["ret"], want["ret"]) << "call " << i;
             } else if (want["ret"].get<std::string>()[0] == '[') {
-                EXPECT_TRUE(std::regex_match(got["ret"].get<std::string>(), time_of_day)) << got["ret"];
+                EXPECT_TRUE(is_dated_time_of_day(got["ret"].get<std::string>())) << got["ret"];
             } else {
                 EXPECT_EQ(got["ret"], want["ret"]) << "call " << i;
             }
@@ -160,9 +174,7 @@ TEST(Time, DateSuffixIsNeverStale) {
                               call("timstr", {0}, "")});
     replay::Result ours = replay::replay(after, in_reference_records());
     ASSERT_EQ(ours.calls.size(), 3u);
-    EXPECT_TRUE(std::regex_match(ours.calls[2]["ret"].get<std::string>(),
-                                 std::regex(R"(\[\d\d:\d\d:\d\d \d\d/\d\d/\d{4}\])")))
-        << ours.calls[2]["ret"];
+    EXPECT_TRUE(is_dated_time_of_day(ours.calls[2]["ret"].get<std::string>())) << ours.calls[2]["ret"];
 }
 
 // setbasetime keeps the base in force when it refuses a string, and
