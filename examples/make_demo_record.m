@@ -2,7 +2,7 @@
 % with the toolbox's own writer: 10 s of a synthetic two-channel recording
 % at 250 Hz in format 212, with a few beat annotations. Run from the build
 % tree's plug-in folder on the path:
-%   octave --no-gui --quiet --eval "addpath('build/mex'); run('examples/make_demo_record.m')"
+%   octave --no-gui --quiet --eval "addpath(fullfile(pwd, 'build', 'mex')); run('examples/make_demo_record.m')"
 here = pwd;
 cd (fullfile (fileparts (mfilename ("fullpath")), "records"));
 unwind_protect
