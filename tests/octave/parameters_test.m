@@ -103,7 +103,7 @@
 %!     if (strcmp (c{1}.fn, "strdat"))
 %!       inputs = reference_list (c{1}.inputs);
 %!       for i = 1:numel (inputs)
-%!         assert (TAVO_strdat (inputs{i}), c{1}.results(i), sprintf ("'%s'", inputs{i}));
+%!         assert (TAVO_strdat (inputs{i}) == c{1}.results(i), "'%s'", inputs{i});
 %!       endfor
 %!     endif
 %!   endfor
