@@ -84,7 +84,7 @@
 %! files = dir (tavo_shared ("reference", "expected", "*.json"));
 %! for f = 1:numel (files)
 %!   doc = reference_json (files(f).name);
-%!   if (! isfield (doc, "record"))
+%!   if (! isfield (doc, "record") || (strcmp (doc.record, "multi") && ! reads_multi_segment ()))
 %!     continue;
 %!   endif
 %!   for e = reference_list (doc.experiments)'

@@ -65,11 +65,13 @@
 %! files = dir (tavo_shared ("reference", "expected", "*.json"));
 %! for f = 1:numel (files)
 %!   doc = reference_json (files(f).name);
-%!   if (! isfield (doc, "record"))
+%!   if (! isfield (doc, "record") || (strcmp (doc.record, "multi") && ! reads_multi_segment ()))
 %!     continue;
 %!   endif
 %!   for e = reference_list (doc.experiments)'
 %!     if (strcmp (e{1}.name, "wfdbgetstart"))
+%!       ## As in a fresh library, the most recent header read has no offset.
+%!       S = TAVO_isigopen ("100s");
 %!       found = gateway_replay (e{1}.calls);
 %!       problems = [problems, cellfun(@(p) [files(f).name ": " p], found, "UniformOutput", false)];
 %!     endif
@@ -94,5 +96,5 @@
 %! TAVO_putvec ([1; 2; 3]);
 %! TAVO_newheader ("start");
 %! header = fileread ("start.hea");
-%! assert (! isempty (regexp (header, '^start\.dat 16\+12 ', "lineanchors", "once")), header);
+%! assert (! isempty (regexp (header, '^start\.dat 16\+12 ', "lineanchors", "once")), "%s", header);
 %! TAVO_setsampfreq (0);

@@ -103,7 +103,7 @@
 %!     if (strcmp (c{1}.fn, "strdat"))
 %!       inputs = reference_list (c{1}.inputs);
 %!       for i = 1:numel (inputs)
-%!         assert (TAVO_strdat (inputs{i}), c{1}.results(i), sprintf ("'%s'", inputs{i}));
+%!         assert (TAVO_strdat (inputs{i}) == c{1}.results(i), "'%s'", inputs{i});
 %!       endfor
 %!     endif
 %!   endfor
@@ -135,3 +135,21 @@
 %!   endfor
 %! endfor
 %! assert (isempty (problems), "%s", strjoin (problems, "\n"));
+
+%!test
+%! ## The counter base and base time set are what the next header records.
+%! cd (tavo_scratch ("parameters_header"));
+%! TAVO_setsampfreq (360);
+%! TAVO_setbasecount (12.5);
+%! TAVO_setbasetime ("12:00:00 25/12/2020");
+%! S = struct ("fname", "bc.dat", "desc", "x", "units", "mV", "gain", 200, "initval", 0,
+%!             "group", 0, "fmt", 16, "spf", 1, "bsize", 0, "adcres", 16, "adczero", 0,
+%!             "baseline", 0, "nsamp", 0, "cksum", 0);
+%! TAVO_osigfopen (S);
+%! TAVO_putvec ([1; 2; 3]);
+%! TAVO_newheader ("bc");
+%! line = strtok (fileread ("bc.hea"), "\r\n");
+%! assert (! isempty (regexp (line, '^bc 1 360/\d+\(12\.5\) 3 12:00:00 25/12/2020$', "once")), "%s", line);
+%! TAVO_setbasecount (0);
+%! TAVO_setbasetime ("0:00:00");
+%! TAVO_setsampfreq (0);
