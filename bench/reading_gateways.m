@@ -1,7 +1,7 @@
 % Times the reading gateways on MIT-BIH record 100 (650,000 frames, 2
 % signals, format 212): TAVO_getvec(2, 650000) and the count-all form
 % TAVO_getvec(2). Run from the build tree:
-%   octave --no-gui --quiet --eval "addpath('build/mex'); run('bench/reading_gateways.m')"
+%   octave --no-gui --quiet --eval "addpath(fullfile(pwd, 'build', 'mex')); run('bench/reading_gateways.m')"
 % with TAVO_SHARED_DIR naming the shared data (default ../shared).
 shared = getenv ("TAVO_SHARED_DIR");
 if (isempty (shared))

@@ -1,6 +1,6 @@
 % The toolbox's demo: opens the record examples/records/demo, prints its
 % signal table, its first samples and its first annotations.
-%   octave --no-gui --quiet --eval "addpath('build/mex'); run('examples/demo.m')"
+%   octave --no-gui --quiet --eval "addpath(fullfile(pwd, 'build', 'mex')); run('examples/demo.m')"
 here = pwd;
 cd (fullfile (fileparts (mfilename ("fullpath")), "records"));
 setenv ("WFDB", ".");
@@ -14,10 +14,13 @@ unwind_protect
             s(k).units, s(k).desc);
   endfor
 
-  x = TAVO_getvec (numel (s), 10);
-  printf ("\nFirst samples (ADC units; physical units in brackets):\n");
+  % Ten samples across the first beat, from 0.18 s on.
+  fs = TAVO_sampfreq ();
+  first = 45;
+  x = TAVO_getvec (numel (s), 10, first);
+  printf ("\nSamples across the first beat (ADC units; physical units in brackets):\n");
   for r = 1:rows (x)
-    printf ("%8s ", TAVO_timstr (r - 1));
+    printf ("%7.3f s", (first + r - 1) / fs);
     for k = 1:numel (s)
       printf ("  %6d [%8.4f %s]", x(r, k), TAVO_aduphys (k - 1, x(r, k)), s(k).units);
     endfor
@@ -28,7 +31,7 @@ unwind_protect
   a = TAVO_getann (0, 5);
   printf ("\nFirst annotations:\n");
   for k = 1:numel (a)
-    printf ("%8s  %s (%s)\n", TAVO_timstr (a(k).time), TAVO_anndesc (a(k).anntyp), ...
+    printf ("%7.3f s  %s  at %s\n", a(k).time / fs, TAVO_anndesc (a(k).anntyp), ...
             TAVO_timstr (-a(k).time));
   endfor
 unwind_protect_cleanup

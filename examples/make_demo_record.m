@@ -2,9 +2,14 @@
 % with the toolbox's own writer: 10 s of a synthetic two-channel recording
 % at 250 Hz in format 212, with a few beat annotations. Run from the build
 % tree's plug-in folder on the path:
-%   octave --no-gui --quiet --eval "addpath('build/mex'); run('examples/make_demo_record.m')"
+%   octave --no-gui --quiet --eval "addpath(fullfile(pwd, 'build', 'mex')); run('examples/make_demo_record.m')"
+% TAVO_DEMO_DIR, when set, names another folder to write to.
 here = pwd;
-cd (fullfile (fileparts (mfilename ("fullpath")), "records"));
+target = getenv ("TAVO_DEMO_DIR");
+if (isempty (target))
+  target = fullfile (fileparts (mfilename ("fullpath")), "records");
+endif
+cd (target);
 unwind_protect
   fs = 250;
   t = (0:10 * fs - 1)' / fs;

@@ -74,6 +74,8 @@ char *string_field(const mxArray *S, mwIndex i, int fn, const char *field) {
 void read_siginfo_array(const mxArray *S, mwSize n, WFDB_Siginfo *signals,
                         SiginfoCounts counts) {
     if (!mxIsStruct(S)) raise("S must be a struct array of signal information.");
+    // No element to convert: no field is read, so none is required.
+    if (n == 0) return;
     int last = counts == SiginfoCounts::read ? kSiginfoFieldCount : kSiginfoFieldCount - 2;
     int numbers[kSiginfoFieldCount];
     for (int f = 0; f < last; f++) numbers[f] = field_number_arg(S, kSiginfoFields[f], "S");

@@ -21,7 +21,8 @@ enum class SiginfoCounts { zero, read };
 // Fills signals[0..n-1] (zero-filled by the caller) from the first n
 // elements of S, field by field down the table; strings are scratch
 // memory of the call. Refuses, naming S, a value that is not a struct
-// array, a missing field, an empty field, or a field of the wrong class.
+// array, a missing field, an empty field, or a field of the wrong class;
+// with n 0 only the class is checked.
 void read_siginfo_array(const mxArray *S, mwSize n, WFDB_Siginfo *signals,
                         SiginfoCounts counts);
 

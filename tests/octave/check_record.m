@@ -15,7 +15,7 @@ function check_record (name, expected_dir)
 
   s = TAVO_isigopen (name);
   want = call_at (open, 2).siginfo;
-  assert (isequal (size (s), [numel(want) 1]), [name ": number of signals"]);
+  expect_equal (size (s), [numel(want) 1], [name ": number of signals"]);
   for k = 1:numel (want)
     compare_siginfo (s(k), pick (want, k), sprintf ("%s signal %d", name, k - 1));
   endfor
@@ -36,12 +36,12 @@ function check_record (name, expected_dir)
 
   % The count-all form counts from the start, then reads after a rewind.
   m = TAVO_getvec (nsig);
-  assert (isequal (m, rows_second(1:first.count, 1:nsig)), [name ": TAVO_getvec(NSIG)"]);
+  expect_equal (m, rows_second(1:first.count, 1:nsig), [name ": TAVO_getvec(NSIG)"]);
 
   % A fresh read from the start delivers the rows, then the end code.
   TAVO_isigopen (name);
   if (first.count > 0)
-    assert (isequal (TAVO_getvec (nsig, first.count), rows_first(:, 1:nsig)), [name ": first pass"]);
+    expect_equal (TAVO_getvec (nsig, first.count), rows_first(:, 1:nsig), [name ": first pass"]);
   endif
   if (first.final_ret < 0)
     check_end_code (@() TAVO_getvec (nsig, 1), "TAVO_getvec", first.final_ret);
@@ -52,7 +52,7 @@ function check_record (name, expected_dir)
   TAVO_isigopen (name);
   if (frames.count > 0)
     want = expected_rows (fullfile (expected_dir, frames.rows), width);
-    assert (isequal (TAVO_getframe (width, frames.count), want), [name ": frames"]);
+    expect_equal (TAVO_getframe (width, frames.count), want, [name ": frames"]);
   endif
 endfunction
 
@@ -74,14 +74,20 @@ function compare_siginfo (got, want, where)
     if (isempty (w))
       w = "";
     endif
-    assert (got.(f), w, [where " " f]);
+    expect_equal (got.(f), w, [where " " f]);
   endfor
   % Gains are compared to the last bit the decoder may lose.
-  assert (abs (got.gain - want.gain) <= eps (want.gain), [where " gain"]);
+  assert (abs (got.gain - want.gain) <= eps (want.gain), "%s gain: %g, expected %g", where, got.gain, want.gain);
   for field = {"initval", "group", "fmt", "spf", "bsize", "adcres", "adczero", "baseline", "nsamp", "cksum"}
     f = field{1};
-    assert (got.(f), want.(f), [where " " f]);
+    expect_equal (got.(f), want.(f), [where " " f]);
   endfor
+endfunction
+
+function expect_equal (got, want, what)
+  if (! isequal (got, want))
+    error ("%s: got %s, expected %s", what, mat2str (got(1:min (end, 8))), mat2str (want(1:min (end, 8))));
+  endif
 endfunction
 
 function e = experiment (doc, name)

@@ -2,10 +2,12 @@
 ## position, and the records of the reference data read as the reference
 ## library read them.
 
+## The library reads WFDB once, at its first lookup: one path serves the
+## reference records and the corpus with its sub-folders.
 %!shared records
 %! records = tavo_shared ("reference", "records");
 %! cd (records);
-%! setenv ("WFDB", ".");
+%! setenv ("WFDB", ". ./041s ./v102s");
 
 ## Argument and library errors, with what each prints first.
 %!test
@@ -105,13 +107,11 @@
 ## The single-segment records of the corpus, MIT-BIH record 100 included.
 %!test
 %! cd (tavo_shared ("corpus", "records"));
-%! setenv ("WFDB", ". ./041s ./v102s");
 %! unwind_protect
 %!   for name = {"100", "100_3chan", "100skew", "310derive", "311derive", "311derive_3", ...
 %!               "binformats", "041s01", "041s02", "v102s_1", "v102s_2", "v102s_3"}
 %!     check_record (name{1}, "../expected");
 %!   endfor
 %! unwind_protect_cleanup
-%!   cd (tavo_shared ("reference", "records"));
-%!   setenv ("WFDB", ".");
+%!   cd (records);
 %! end_unwind_protect

@@ -121,7 +121,8 @@ std::vector<std::string> compare(const json &expected, const Result &actual,
             problems.push_back(where + ": stderr expected " + shown_text(want_err) + ", got " +
                                shown_text(got_err));
 
-        if (want.contains("rows")) {
+        // The rows of putvec are what it was given, not what it returned.
+        if (want.contains("rows") && want["fn"] != "putvec") {
             std::string rows = read_file(data_dir + "/" + want["rows"].get<std::string>());
             std::string ours = got.value("rows_text", std::string());
             if (rows != ours) problems.push_back(where + ": rows differ, " + first_difference(rows, ours));

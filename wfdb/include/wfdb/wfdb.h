@@ -163,6 +163,7 @@ char *wfdbversion(void);
 #define WFDB_HAVE_VALUE_COUNTS 1
 int wfdb_getvec_size(void);   /* values one getvec call writes: one per open input signal */
 int wfdb_getframe_size(void); /* values one getframe call writes: the sum of their spf */
+int wfdb_putvec_size(void);   /* values one putvec call takes: the sum of the open output signals' spf */
 
 #ifdef __cplusplus
 }

@@ -7,4 +7,9 @@ namespace wfdb {
 // closes the output annotators (wfdbquit, library unload).
 void annotations_quit();
 
+// The time resolution (Hz) that output annotation files declare in their
+// first annotation ("## time resolution: ..."); 0, the initial value, writes
+// no declaration. setifreq sets it, and it lasts for the process.
+void set_output_time_resolution(double frequency);
+
 }  // namespace wfdb

@@ -1,0 +1,27 @@
+// TAVO_putann(ANNOTATOR, ANNOTATIONS): writes annotations to an output
+// annotator.
+#include "annotation_struct.h"
+#include "gateway.h"
+
+void mexFunction(int /*nlhs*/, mxArray * /*plhs*/[], int nrhs, const mxArray *prhs[]) {
+    tavo::require_exactly(nrhs, 2, "Two inputs required.");
+    WFDB_Annotator annotator = tavo::annotator_arg(prhs[0]);
+    const mxArray *annotations = prhs[1];
+    // Every element is checked first: a bad one leaves the file untouched.
+    tavo::AnnotationFields fields = tavo::check_annotations(annotations);
+
+    mwSize count = tavo::element_count(annotations);
+    for (mwIndex i = 0; i < count; i++) {
+        WFDB_Annotation a;
+        char *text;
+        unsigned char *aux;
+        tavo::read_annotation(annotations, i, fields, a, &text, &aux);
+        // The library's result is not examined: a rejected annotator number
+        // writes nothing and raises nothing.
+        putann(annotator, &a);
+        if (aux != nullptr) {
+            mxFree(text);
+            mxFree(aux);
+        }
+    }
+}

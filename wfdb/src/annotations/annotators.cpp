@@ -1,0 +1,383 @@
+// Opening, reading, writing, positioning and closing annotators.
+//
+// Input and output annotators are numbered separately, from 0, in the
+// order they were opened; closing one renumbers the ones after it. Output
+// files are completed (end marker) whenever they are closed: by
+// oannclose, by an annopen without "+", and by wfdbquit, which also runs
+// when the library is unloaded or the process exits.
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "annotations.h"
+#include "annotators.h"
+#include "codes.h"
+#include "messages.h"
+#include "params.h"
+#include "path.h"
+
+namespace wfdb {
+namespace {
+
+struct AnnotatorState {
+    // Held by pointer: the aux strings handed to callers live inside the
+    // annotators and must not move when more annotators are opened.
+    std::vector<std::unique_ptr<InputAnnotator>> inputs;
+    std::vector<std::unique_ptr<OutputAnnotator>> outputs;
+    double output_resolution = 0;
+};
+
+AnnotatorState &state() {
+    static AnnotatorState *s = new AnnotatorState;
+    return *s;
+}
+
+// ---- input -------------------------------------------------------------
+
+WFDB_Time scaled_time(const InputAnnotator &ia, long raw) {
+    // Rounds by +0.5 then truncates, so negative times move up by one.
+    // Times beyond the range of WFDB_Time (a file's own resolution can
+    // scale them up) stay at its ends.
+    constexpr WFDB_Time lowest = std::numeric_limits<WFDB_Time>::min();
+    constexpr double limit = -static_cast<double>(lowest);
+    double t = static_cast<double>(raw) * ia.time_multiplier + 0.5;
+    if (!(t > -limit)) return lowest;
+    if (!(t < limit)) return std::numeric_limits<WFDB_Time>::max();
+    return static_cast<WFDB_Time>(t);
+}
+
+ReadStatus read_annotation(InputAnnotator &ia, WFDB_Annotation &a) {
+    long raw = 0;
+    WFDB_Annotation got{};
+    ReadStatus s = ia.codec->read(ia, raw, got, ia.aux[ia.aux_slot]);
+    if (s != ReadStatus::ok) return s;
+    ia.aux_slot ^= 1;
+    got.time = scaled_time(ia, raw);
+    a = got;
+    return s;
+}
+
+// Makes the next annotation (if any) available in ia.next.
+bool look_ahead(InputAnnotator &ia) {
+    if (!ia.have_next && ia.status == ReadStatus::ok) {
+        ReadStatus s = read_annotation(ia, ia.next);
+        if (s == ReadStatus::ok) {
+            ia.have_next = true;
+        } else {
+            ia.status = s;
+        }
+    }
+    return ia.have_next;
+}
+
+bool rewind(InputAnnotator &ia) {
+    if (std::fseek(ia.file, 0, SEEK_SET) != 0) return false;
+    ia.have_next = false;
+    ia.status = ReadStatus::ok;
+    ia.codec->start(ia);
+    return true;
+}
+
+// The text of an aux string: the bytes after its length byte, up to a NUL.
+std::string aux_text(const unsigned char *aux) {
+    if (aux == nullptr) return "";
+    size_t len = aux[0];
+    const char *p = reinterpret_cast<const char *>(aux + 1);
+    return std::string(p, strnlen(p, len));
+}
+
+// A label: "## time resolution: F" gives the resolution of the stored
+// times; "code mnemonic description" renames a code (the code read as
+// atoi reads it, so text that is no number names code 0).
+void apply_label(InputAnnotator &ia, const unsigned char *aux) {
+    std::string text = aux_text(aux);
+    if (text.empty()) return;
+    if (text[0] == '#') {
+        static const char kResolution[] = "## time resolution: ";
+        if (text.compare(0, sizeof kResolution - 1, kResolution) != 0) return;
+        double resolution = std::strtod(text.c_str() + sizeof kResolution - 1, nullptr);
+        double frequency = getifreq();
+        if (resolution > 0 && frequency > 0) ia.time_multiplier = frequency / resolution;
+        return;
+    }
+    const char *blanks = " \t";
+    size_t code_start = text.find_first_not_of(blanks);
+    if (code_start == std::string::npos) return;
+    size_t code_end = text.find_first_of(blanks, code_start);
+    int code = std::atoi(text.substr(code_start, code_end - code_start).c_str());
+    if (code < 0 || code > kMaxCode || code_end == std::string::npos) return;
+    size_t mnemonic_start = text.find_first_not_of(blanks, code_end);
+    if (mnemonic_start == std::string::npos) return;
+    size_t mnemonic_end = text.find_first_of(blanks, mnemonic_start);
+    std::string mnemonic = text.substr(mnemonic_start, mnemonic_end - mnemonic_start);
+    std::string description =
+        mnemonic_end == std::string::npos ? "" : text.substr(mnemonic_end + 1);
+    set_code_label(code, mnemonic, description);
+}
+
+// The leading run of NOTEs at time 0 with subtype 0 is a label block: it
+// is applied, never returned. The annotation after it is the first one
+// delivered, whatever its time, unless it is the null annotation at time 0
+// that a writer puts after its labels.
+void read_label_block(InputAnnotator &ia) {
+    for (;;) {
+        WFDB_Annotation a{};
+        ReadStatus s = read_annotation(ia, a);
+        if (s != ReadStatus::ok) {
+            ia.status = s;
+            return;
+        }
+        if (a.time == 0 && a.anntyp == kNote && a.subtyp == 0) {
+            apply_label(ia, a.aux);
+            continue;
+        }
+        if (a.time == 0 && a.anntyp == kNotQrs) return;
+        ia.next = a;
+        ia.have_next = true;
+        return;
+    }
+}
+
+// AHA files start with a 0 byte and one of the AHA codes that readers map
+// (VF markers excepted); anything else is read as MIT.
+bool looks_like_aha(std::FILE *f) {
+    int b0 = std::getc(f);
+    int b1 = b0 == EOF ? EOF : std::getc(f);
+    if (b1 != EOF) std::ungetc(b1, f);
+    if (b0 != EOF) std::ungetc(b0, f);
+    return b0 == 0 && b1 != EOF && b1 != '[' && b1 != ']' &&
+           aha_to_mit(static_cast<unsigned char>(b1)) != 0;
+}
+
+int open_input(const std::string &record, const char *name, int stat) {
+    set_current_record(record.c_str());
+    std::FILE *f = open_input_file(name, record.c_str());
+    if (f == nullptr) {
+        report("annopen: can't read annotator %s for record %s\n", name, record.c_str());
+        return -3;
+    }
+    bool aha = looks_like_aha(f);
+    if (aha != (stat == WFDB_AHA_READ))
+        report("warning (annopen, annotator %s, record %s):\n file appears to be in %s format\n"
+               " ... continuing under that assumption\n",
+               name, record.c_str(), aha ? "AHA" : "MIT");
+    auto ia = std::make_unique<InputAnnotator>();
+    ia->name = name;
+    ia->record = record;
+    ia->file = f;
+    ia->codec = aha ? &kAhaInput : &kMitInput;
+    ia->time_multiplier = getspf();
+    ia->codec->start(*ia);
+    read_label_block(*ia);
+    state().inputs.push_back(std::move(ia));
+    return 0;
+}
+
+void close_input(size_t i) {
+    std::vector<std::unique_ptr<InputAnnotator>> &inputs = state().inputs;
+    close_file(inputs[i]->file);
+    inputs.erase(inputs.begin() + static_cast<long>(i));
+}
+
+// ---- output ------------------------------------------------------------
+
+int write_annotation(OutputAnnotator &oa, const WFDB_Annotation &a) {
+    // In order when it comes after the previous one: a later time, or a
+    // higher chan or num (annotations at one time), or both at time 0.
+    bool in_order = a.chan > oa.chan || a.num > oa.num || a.time > oa.time ||
+                    (a.time == 0 && oa.time == 0);
+    if (!in_order) oa.out_of_order = true;
+    bool written = oa.codec->write(oa, a);
+    oa.time = a.time;
+    oa.chan = a.chan;
+    oa.num = a.num;
+    if (!written) {
+        report("putann: write error on annotation file %s\n", oa.name.c_str());
+        return -1;
+    }
+    return 0;
+}
+
+// A file with a time resolution of its own declares it first, and a null
+// annotation ends the declaration.
+void write_label_block(OutputAnnotator &oa) {
+    double resolution = state().output_resolution;
+    if (!(resolution > 0)) return;
+    unsigned char aux[kAuxSize];
+    int n = std::snprintf(reinterpret_cast<char *>(aux + 1), kAuxSize - 1,
+                          "## time resolution: %.12g", resolution);
+    aux[0] = static_cast<unsigned char>(n);
+    WFDB_Annotation note{};
+    note.anntyp = kNote;
+    note.aux = aux;
+    write_annotation(oa, note);
+    WFDB_Annotation null_annotation{};
+    write_annotation(oa, null_annotation);
+}
+
+// Output annotator names become file suffixes: only letters, digits and
+// "_~-/" are allowed. The code of the first other character is reported
+// (0 for an empty name).
+bool legal_output_name(const char *name) {
+    const char *p = name;
+    do {
+        char c = *p;
+        bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                  c == '_' || c == '~' || c == '-' || c == '/';
+        if (!ok) {
+            report("init: illegal character %d in annotator name\n", c);
+            return false;
+        }
+    } while (*++p);
+    return true;
+}
+
+int open_output(const std::string &record, const char *name, int stat) {
+    if (!legal_output_name(name)) return -4;
+    std::FILE *f = create_output_file(name, record.c_str());
+    if (f == nullptr) {
+        report("annopen: can't write annotator %s for record %s\n", name, record.c_str());
+        return -4;
+    }
+    auto oa = std::make_unique<OutputAnnotator>();
+    oa->name = name;
+    oa->record = record;
+    oa->file = f;
+    oa->codec = stat == WFDB_AHA_WRITE ? &kAhaOutput : &kMitOutput;
+    write_label_block(*oa);
+    state().outputs.push_back(std::move(oa));
+    return 0;
+}
+
+// Completes the file. Annotations written out of order are left as they
+// are: no sorting program is run, the advice to run one is printed.
+void close_output(size_t i) {
+    std::vector<std::unique_ptr<OutputAnnotator>> &outputs = state().outputs;
+    OutputAnnotator &oa = *outputs[i];
+    oa.codec->finish(oa);
+    close_file(oa.file);
+    if (oa.out_of_order)
+        report("Use the command:\n  sortann -r %s -a %s\nto rearrange annotations in the correct order.\n",
+               oa.record.c_str(), oa.name.c_str());
+    outputs.erase(outputs.begin() + static_cast<long>(i));
+}
+
+void close_all() {
+    AnnotatorState &s = state();
+    for (size_t i = s.inputs.size(); i > 0; i--) close_input(i - 1);
+    for (size_t i = s.outputs.size(); i > 0; i--) close_output(i - 1);
+}
+
+}  // namespace
+
+void annotations_quit() { close_all(); }
+
+void set_output_time_resolution(double frequency) { state().output_resolution = frequency; }
+
+}  // namespace wfdb
+
+extern "C" {
+
+int annopen(char *record, WFDB_Anninfo *aiarray, unsigned int nann) {
+    using namespace wfdb;
+    if (aiarray == nullptr) nann = 0;
+    const char *given = record ? record : "";
+    bool keep_open = given[0] == '+';
+    if (keep_open) {
+        given++;
+    } else {
+        close_all();
+    }
+    strip_hea(record);
+    std::string rec = given;
+
+    for (unsigned i = 0; i < nann; i++) {
+        int stat = aiarray[i].stat;
+        if (stat < WFDB_READ || stat > WFDB_AHA_WRITE) {
+            report("annopen: illegal stat %d for annotator %s, record %s\n", stat,
+                   aiarray[i].name ? aiarray[i].name : "", rec.c_str());
+            return -5;
+        }
+    }
+    for (unsigned i = 0; i < nann; i++) {
+        const char *name = aiarray[i].name ? aiarray[i].name : "";
+        int stat = aiarray[i].stat;
+        bool input = stat == WFDB_READ || stat == WFDB_AHA_READ;
+        // A failed entry leaves no annotator behind; those before it stay.
+        int result = input ? open_input(rec, name, stat) : open_output(rec, name, stat);
+        if (result < 0) return result;
+    }
+    return 0;
+}
+
+int getann(WFDB_Annotator an, WFDB_Annotation *annot) {
+    using namespace wfdb;
+    AnnotatorState &s = state();
+    if (an >= s.inputs.size()) {
+        report("getann: can't read annotator %d\n", static_cast<int>(an));
+        return -2;
+    }
+    if (annot == nullptr) return -2;
+    InputAnnotator &ia = *s.inputs[an];
+    if (ia.have_next) {
+        *annot = ia.next;
+        ia.have_next = false;
+        return 0;
+    }
+    if (ia.status == ReadStatus::ok) {
+        ReadStatus r = read_annotation(ia, *annot);
+        if (r == ReadStatus::ok) return 0;
+        ia.status = r;
+    }
+    if (ia.status == ReadStatus::end) return -1;
+    report("getann: unexpected EOF in annotator %s\n", ia.name.c_str());
+    return -3;
+}
+
+int putann(WFDB_Annotator an, WFDB_Annotation *annot) {
+    using namespace wfdb;
+    AnnotatorState &s = state();
+    if (an >= s.outputs.size() || annot == nullptr) {
+        report("putann: can't write annotation file %d\n", static_cast<int>(an));
+        return -2;
+    }
+    return write_annotation(*s.outputs[an], *annot);
+}
+
+// Moves every input annotator so that its next annotation is the first
+// one at or after |t|: forward from where it is, or from the start of the
+// file when it is already at or past t. Each annotator is judged on its
+// own.
+int iannsettime(WFDB_Time t) {
+    using namespace wfdb;
+    AnnotatorState &s = state();
+    if (t < 0) t = t == std::numeric_limits<WFDB_Time>::min() ? std::numeric_limits<WFDB_Time>::max() : -t;
+    bool any = false;
+    for (auto &p : s.inputs) {
+        InputAnnotator &ia = *p;
+        // An annotator at its end starts over too: the annotations at or
+        // after t are then searched from the start of the file.
+        bool rewinds = !look_ahead(ia) || ia.next.time >= t;
+        if (rewinds && !rewind(ia)) {
+            report("iannsettime: improper seek\n");
+            return -1;
+        }
+        while (look_ahead(ia) && ia.next.time < t) ia.have_next = false;
+        if (ia.have_next) any = true;
+    }
+    return any ? 0 : -1;
+}
+
+void iannclose(WFDB_Annotator an) {
+    if (an < wfdb::state().inputs.size()) wfdb::close_input(an);
+}
+
+void oannclose(WFDB_Annotator an) {
+    if (an < wfdb::state().outputs.size()) wfdb::close_output(an);
+}
+
+}

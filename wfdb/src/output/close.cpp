@@ -1,0 +1,89 @@
+// Getting buffered samples onto disk: when a buffer fills, when a header
+// is written or wfdbflush is called, and when the outputs are closed
+// (reopening outputs, wfdbquit, library unload, process exit).
+#include <cstring>
+#include <vector>
+
+#include "output.h"
+#include "output/output_state.h"
+#include "path.h"
+
+namespace wfdb {
+namespace {
+
+void write_bytes(OutputGroup &g, const unsigned char *bytes, size_t n) {
+    if (n > 0 && std::fwrite(bytes, 1, n, g.file) != n) g.write_error = true;
+}
+
+// Writes what remains, completing an unfinished packing group with zero
+// samples and the last block with NUL bytes (only when it holds data).
+void finish_group(OutputGroup &g) {
+    if (g.file == nullptr) return;
+    unsigned char *begin = g.buffer.data();
+    size_t used = static_cast<size_t>(g.enc.out - begin);
+    write_bytes(g, begin, used);
+    unsigned char tail[4];
+    size_t tail_bytes = pending_tail(g.fmt, g.enc, tail);
+    write_bytes(g, tail, tail_bytes);
+    if (g.bsize > 0) {
+        size_t in_block = (used + tail_bytes) % static_cast<size_t>(g.bsize);
+        if (in_block > 0) {
+            std::vector<unsigned char> pad(static_cast<size_t>(g.bsize) - in_block, 0);
+            write_bytes(g, pad.data(), pad.size());
+        }
+    }
+    close_file(g.file);
+    g.file = nullptr;
+}
+
+}  // namespace
+
+void flush_group(OutputGroup &g, FlushKind kind) {
+    if (g.file == nullptr) return;
+    unsigned char *begin = g.buffer.data();
+    size_t used = static_cast<size_t>(g.enc.out - begin);
+    size_t n = used;
+    // Block-structured files are written in whole blocks only.
+    if (g.bsize > 0) n -= used % static_cast<size_t>(g.bsize);
+    write_bytes(g, begin, n);
+    std::memmove(begin, begin + n, used - n);
+    g.enc.out = begin + (used - n);
+    if (kind != FlushKind::durable) return;
+    // The samples of an unfinished packing group go to disk too, zero
+    // padded; the file position then moves back over them, so that the
+    // samples that complete the group overwrite the padding.
+    if (g.bsize == 0 && !g.to_stdout) {
+        unsigned char tail[4];
+        size_t tail_bytes = pending_tail(g.fmt, g.enc, tail);
+        if (tail_bytes > 0) {
+            write_bytes(g, tail, tail_bytes);
+            if (!g.write_error) std::fseek(g.file, -static_cast<long>(tail_bytes), SEEK_CUR);
+        }
+    }
+    std::fflush(g.file);
+}
+
+void flush_output_signals() {
+    for (auto &g : output_state().groups) flush_group(*g, FlushKind::durable);
+}
+
+void close_output_signals() {
+    OutputState &st = output_state();
+    for (auto &g : st.groups) finish_group(*g);
+    st.groups.clear();
+    st.signals.clear();
+    st.values_per_frame = 0;
+    st.ostime = 0;
+}
+
+void output_quit() {
+    close_output_signals();
+    close_output_header();
+}
+
+}  // namespace wfdb
+
+extern "C" void wfdbflush(void) {
+    wfdb::flush_output_signals();
+    if (std::FILE *header = wfdb::output_header()) std::fflush(header);
+}
