@@ -90,6 +90,12 @@ Group::Group(std::vector<GroupSignal> signals, long offset)
     }
 }
 
+int Group::max_skew() const {
+    int skew = 0;
+    for (const GroupSignal &s : signals_) skew = std::max(skew, s.skew);
+    return skew;
+}
+
 int Group::prime(int lookahead) {
     if (primed_) return kFrameOk;
     primed_ = true;
@@ -411,8 +417,8 @@ void FileGroup::restart_differences() {
 
 // ---------------------------------------------------------------------------
 
-NullGroup::NullGroup(std::vector<GroupSignal> signals, long record_length)
-    : Group(std::move(signals), 0), record_length_(record_length) {
+NullGroup::NullGroup(std::vector<GroupSignal> signals, long record_length, bool in_segment)
+    : Group(std::move(signals), 0), record_length_(record_length), in_segment_(in_segment) {
     invalid_.assign(static_cast<size_t>(values_), WFDB_INVALID_SAMPLE);
     for (const GroupSignal &s : signals_) counters_.push_back(s.nsamp);
 }
@@ -441,13 +447,15 @@ int NullGroup::read_next() {
 int NullGroup::seek(long t) {
     window_frames_ = 0;
     primed_ = false;
-    // Only the count of the group's first signal restarts.
+    // Only the count of the group's first signal restarts (of all of them
+    // in a segment).
+    size_t restarted = in_segment_ ? counters_.size() : 1;
     if (t < record_length_) {
-        counters_[0] = record_length_ - t;
+        for (size_t i = 0; i < restarted; i++) counters_[i] = record_length_ - t;
         ended_ = false;
         return 0;
     }
-    counters_[0] = 0;
+    for (size_t i = 0; i < restarted; i++) counters_[i] = 0;
     return -1;
 }
 
