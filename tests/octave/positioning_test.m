@@ -147,6 +147,15 @@
 %!       calls{9}.ret = calls{5}.ret;
 %!       calls{10}.ret = calls{5}.ret;
 %!     endif
+%!     if (strcmp (doc.record, "multi") && strncmp (name, "freq_", 5) && numel (calls) >= 9)
+%!       ## sampfreq of the open multi-segment record reads its header like
+%!       ## any other header: the frame rate, which then stays (the reference
+%!       ## took the record for a segment nested in itself and failed).
+%!       k = numel (calls) - 3;
+%!       calls{k}.ret = calls{k - 1}.ret;
+%!       calls{k + 2}.ret = calls{k - 2}.ret;
+%!       calls{k + 3}.ret = calls{k - 1}.ret;
+%!     endif
 %!     for k = 1:numel (calls)
 %!       ## A group without open signals is always reported as such, also
 %!       ## where the reference read past its arrays and answered 0.
