@@ -33,33 +33,17 @@ double pass(Read read, std::vector<WFDB_Sample> &v, long &frames, long &sum) {
     return n ? ns / static_cast<double>(n) : 0;
 }
 
-// For scale: the cost of the least a reading call can do, one call that
-// copies a frame of two values from memory and moves a position, with
-// nothing to decode.
-struct Cursor {
-    const WFDB_Sample *at, *end;
-    long frames;
-};
-Cursor cursor;
-
-__attribute__((noinline)) int copy_frame(WFDB_Sample *v) {
-    const WFDB_Sample *p = cursor.at;
-    if (p + 2 > cursor.end) return 0;
-    v[0] = p[0];
-    v[1] = p[1];
-    cursor.at = p + 2;
-    cursor.frames++;
-    return 2;
-}
+// For scale: the same pass over a shared library's call that only copies a
+// stored frame (getvec_bench_floor).
+extern "C" void bench_floor_fill(long count);
+extern "C" int bench_floor_copy_frame(int *v);
 
 double floor_pass(long frames) {
-    static std::vector<WFDB_Sample> data;
-    data.assign(static_cast<size_t>(frames) * 2, 1);
-    cursor = Cursor{data.data(), data.data() + data.size(), 0};
+    bench_floor_fill(frames);
     WFDB_Sample v[2];
     long n = 0;
     auto start = Clock::now();
-    while (copy_frame(v) > 0) n++;
+    while (bench_floor_copy_frame(v) > 0) n++;
     auto ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
     return n ? ns / static_cast<double>(n) : 0;
 }
@@ -102,7 +86,8 @@ int main(int argc, char **argv) {
                 frames, nsig, sum);
     std::printf("getvec   pass: %.2f ns/frame (best of %d)\n", best_vec, rounds);
     std::printf("getframe pass: %.2f ns/frame (best of %d)\n", best_frame, rounds);
-    std::printf("for scale, a call that only copies a stored frame: %.2f ns/frame\n", best_floor);
+    std::printf("for scale, a shared-library call that only copies a stored frame: %.2f ns/frame\n",
+                best_floor);
     wfdbquit();
     return 0;
 }
