@@ -18,6 +18,11 @@
 %! TAVO_setgvmode ("WFDB_LOWRES");
 %! assert (TAVO_getifreq (), 100);
 %! TAVO_setsampfreq (0);
+%! ## No group exists yet, also at the time where reading would start.
+%! for t = [0 10]
+%!   assert_error (@() TAVO_isgsettime (1, t),
+%!                 "TAVO_isgsettime: Failure: incorrect signal group number specified");
+%! endfor
 
 %!test
 %! ## Argument errors, raised before the library is called.
