@@ -1,8 +1,10 @@
 #include "annotation_struct.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "gateway.h"
 
@@ -15,7 +17,9 @@ namespace {
 
 enum Field { kTime, kAnntyp, kSubtyp, kChan, kNum, kAux };
 
-constexpr long long kTimeLimit = 1LL << 53;  // every such time is exact as a double
+// Times that are exact as doubles and fit WFDB_Time.
+constexpr long long kTimeLimit =
+    std::min<long long>(1LL << 53, std::numeric_limits<WFDB_Time>::max());
 constexpr mwSize kMaxAuxText = 254;          // the length byte counts the text and its NUL
 
 const mxArray *field_value(const mxArray *annotations, mwIndex i, const AnnotationFields &fields,

@@ -11,6 +11,9 @@
 %             wrap modulo 256 (a chan of 256 is stored as 0, an anntyp of
 %             300 as 44)
 %     aux     a string of at most 254 characters, or empty for none
+%   The codes of TAVO_anndesc are 0..49; larger ones (and negative ones,
+%   stored as 8 bits) collide with the file format's own words and do not
+%   read back as written.
 %   Annotations should be written in time order; out-of-order ones are
 %   written as given and the sortann command that orders the file is
 %   printed when it is closed. Times are stored in 32 bits.

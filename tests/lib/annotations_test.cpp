@@ -291,6 +291,27 @@ TEST(Annotations, FirstAnnotationAtTimeZero) {
     expect_agrees(experiment({open_input("t", {"defs"}), get(0, annotation(10, 1)), describe}), setup);
 }
 
+// A code that is 0 in the file's 6-bit code field (64, -128, ...) at the
+// time of the previous annotation would be the end word 0 and cut the file
+// there; it goes out as a null annotation instead, and what follows stays.
+TEST(Annotations, NoEndWordInMidFile) {
+    replay::Setup setup = in_dir(replay::scratch_dir("annotations/no_end_word"));
+    auto put = [](long time, int anntyp) {
+        return json{{"fn", "putann"}, {"args", {0, annotation(time, anntyp)}}, {"ret", 0}};
+    };
+    json open{{"fn", "annopen"}, {"args", {"w", {{{"name", "a"}, {"stat", 1}}}, 1}}, {"ret", 0}};
+    // Two annotations at one time, same chan and num: out of order, as
+    // for any code.
+    json quit{{"fn", "wfdbquit"}, {"args", json::array()},
+              {"stderr", "Use the command:\n  sortann -r w -a a\nto rearrange annotations in the correct order.\n"}};
+    expect_agrees(experiment({open, put(10, 1), put(10, 64), put(20, -128), put(30, 1), quit}), setup);
+    EXPECT_EQ(replay::hex_of(bytes_of_file(setup.working_dir + "/w.a")),
+              "0a04" "00ecffffffff0100" "00ec000009000100" "0a04" "0000");
+    expect_agrees(experiment({open_input("w", {"a"}), get(0, annotation(10, 1)), get(0, annotation(10, 0)),
+                              get(0, annotation(20, 0)), get(0, annotation(30, 1)), get_fails(0, -1)}),
+                  setup);
+}
+
 // Inputs and outputs are numbered apart, in the order of the array; "+"
 // keeps the annotators open and numbers the new ones after them; without
 // it they are closed (outputs completed) first. ".hea" is not part of the

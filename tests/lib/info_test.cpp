@@ -37,7 +37,7 @@ void expect_whole_lines(json &experiment) {
     for (const json &c : replay::find_experiment(generation, "timeinfo")->at("calls"))
         if (c["fn"] == "putinfo" && c["args"][0].get<std::string>().size() > 254) whole = c["args"][0];
     for (json &call : experiment["calls"]) {
-        if (call["fn"] != "getinfo" || !call["ret"].is_string()) continue;
+        if (call["fn"] != "getinfo" || !call.contains("ret") || !call["ret"].is_string()) continue;
         std::string ret = call["ret"];
         if (ret.size() == 254 && whole.compare(0, 254, ret) == 0) call["ret"] = whole;
     }

@@ -283,4 +283,46 @@ TEST_P(CorpusRecord, InputExperiments) {
 INSTANTIATE_TEST_SUITE_P(All, CorpusRecord, ::testing::ValuesIn(records_of(replay::corpus_expected())),
                          [](const ::testing::TestParamInfo<std::string> &param) { return param.param; });
 
+// ---------------------------------------------------------------------------
+// Calls made with no record open, after failed opens, and library state
+// carried from one record to the next (misc.json, sequences.json).
+//
+// The calls of other parts of the library that cannot change what the
+// reading side does (info strings, time strings, annotations, unit
+// conversions, output) are left out of these experiments; those parts
+// replay them in their own tests. setsampfreq and wfdbquit stay: they do
+// change the reading side's frequencies and state.
+
+const std::set<std::string> kReadingCalls = {
+    "isigopen", "isigsettime", "isgsettime", "getvec", "getframe", "setgvmode", "getgvmode",
+    "getspf", "getifreq", "setifreq", "sampfreq", "wfdbgetstart", "setsampfreq", "wfdbquit"};
+
+json reading_calls_only(const json &experiment) {
+    json out = experiment;
+    out["calls"] = json::array();
+    for (const json &call : experiment["calls"])
+        if (kReadingCalls.count(call["fn"].get<std::string>())) out["calls"].push_back(call);
+    return out;
+}
+
+class TopicExperiments : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(TopicExperiments, ReadingCalls) {
+    json doc = replay::load(replay::reference_expected() + "/" + GetParam());
+    for (const json &experiment : doc["experiments"]) {
+        std::string name = experiment["name"].get<std::string>();
+        SCOPED_TRACE(GetParam() + ": " + name);
+        json trimmed = reading_calls_only(experiment);
+        // Nothing open: isgsettime gives -2 and its message for every t
+        // (also where the reference crashed).
+        patch_missing_groups(trimmed["calls"], 0);
+        for (const auto &problem : replay::check_experiment(trimmed, reference_setup())) ADD_FAILURE() << problem;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Reference, TopicExperiments, ::testing::Values("misc.json", "sequences.json"),
+                         [](const ::testing::TestParamInfo<std::string> &param) {
+                             return param.param.substr(0, param.param.find('.'));
+                         });
+
 }  // namespace

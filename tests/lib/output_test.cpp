@@ -30,6 +30,7 @@ struct WriteCase {
     json calls;
     std::map<std::string, std::string> files;  // name -> expected bytes
     json readback;                             // calls, or null
+    std::map<std::string, std::string> rows;   // rows files the read-back is compared with
 };
 
 std::vector<std::string> case_names() {
@@ -54,7 +55,11 @@ WriteCase load_case(const std::string &name) {
         std::string stored = f.value("stored_as", f["name"].get<std::string>());
         w.files[f["name"]] = replay::read_file(w.folder + "/" + stored);
     }
-    if (doc["readback"].is_object()) w.readback = doc["readback"]["calls"];
+    if (doc["readback"].is_object()) {
+        w.readback = doc["readback"]["calls"];
+        for (const json &c : w.readback)
+            if (c.contains("rows")) w.rows[c["rows"]] = replay::read_file(w.folder + "/" + c["rows"].get<std::string>());
+    }
     return w;
 }
 
@@ -114,6 +119,7 @@ const std::map<std::string, std::function<void(WriteCase &)>> &departures() {
              auto rows = rows_of(replay::read_file(w.folder + "/rows.txt"));
              w.files["w212.dat"] += le16(rows.back().back() & 0xFFF);
              expect_complete_readback(w.readback, static_cast<long>(rows.size()), "rows.txt");
+             w.rows["rows.txt"] = replay::read_file(w.folder + "/rows.txt");
          }},
         // A frame frequency never set is written as 250, so the header is
         // readable.
@@ -159,6 +165,27 @@ const std::map<std::string, std::function<void(WriteCase &)>> &departures() {
              replace_once(hea, "wsu.dat 16+64 ", "wsu.dat 16 ");
              replace_once(hea, "wsu.dat 16+64 ", "wsu.dat 16 ");
              expect_complete_readback(w.readback, 9, "rows.txt");
+             w.rows["rows.txt"] = replay::read_file(w.folder + "/rows.txt");
+         }},
+        // Read-backs where our reader departs: it checks group 0 of a
+        // multi-group record, so the wrapped 12-bit values of group 0 end
+        // the read with a checksum error on the last frame ...
+        {"invalid",
+         [](WriteCase &w) {
+             json *frames = find_call(w.readback, "getframe");
+             (*frames)["count"] = 20;
+             (*frames)["final_ret"] = -4;
+             (*frames)["stderr"] = "getvec: checksum error in signal 0\ngetvec: checksum error in signal 1\n";
+             std::string &rows = w.rows["readback.frame.txt"];
+             rows.erase(rows.rfind('\n', rows.size() - 2) + 1);
+         }},
+        // ... and the groups positioned at their byte offsets before the
+        // first read are not checked, so a short file just ends the data.
+        {"setstart",
+         [](WriteCase &w) {
+             json *frames = find_call(w.readback, "getframe");
+             (*frames)["final_ret"] = -1;
+             frames->erase("stderr");
          }},
     };
     return table;
@@ -216,7 +243,11 @@ void check_write_case(WriteCase w) {
 
     if (w.readback.is_array()) {
         SCOPED_TRACE("readback");
-        for (const auto &problem : replay::check_experiment({{"calls", w.readback}}, setup))
+        replay::Setup reading = setup;
+        reading.data_dir = replay::scratch_dir("writes/" + w.name + ".rows");
+        for (const auto &[name, text] : w.rows)
+            std::ofstream(reading.data_dir + "/" + name, std::ios::binary) << text;
+        for (const auto &problem : replay::check_experiment({{"calls", w.readback}}, reading))
             ADD_FAILURE() << problem;
     }
 }

@@ -218,7 +218,7 @@
 %!   TAVO_putvec (x);
 %!   TAVO_newheader (sprintf ("rt%d", fmt));
 %!   TAVO_isigopen (sprintf ("rt%d", fmt));
-%!   assert (TAVO_getvec (3), x, sprintf ("format %d", fmt));
+%!   assert (isequal (TAVO_getvec (3), x), "format %d read back otherwise", fmt);
 %!   if (any (fmt == [212 310 311]))
 %!     % 212 completes a lone last sample, 310 and 311 a lone one of three.
 %!     y = round (0.5 * top * sin ((1:1000 + (fmt == 212))' / 3));
@@ -228,7 +228,7 @@
 %!     TAVO_putvec (y);
 %!     TAVO_newheader (sprintf ("one%d", fmt));
 %!     TAVO_isigopen (sprintf ("one%d", fmt));
-%!     assert (TAVO_getvec (1), y, sprintf ("format %d, one signal", fmt));
+%!     assert (isequal (TAVO_getvec (1), y), "format %d, one signal, read back otherwise", fmt);
 %!   endif
 %! endfor
 %! s = signals;
@@ -239,7 +239,7 @@
 %! TAVO_putvec (f);
 %! TAVO_newheader ("mf");
 %! TAVO_isigopen ("mf");
-%! assert (TAVO_getframe (3), f);
+%! assert (TAVO_getframe (7), f);
 
 ## Format 8 clamps steps to -128..127 and catches up; the header's
 ## checksum adds the values the differences reach.
@@ -260,7 +260,8 @@
 %! endfor
 %! TAVO_isigopen ("clamp");
 %! assert (TAVO_getvec (1), expected);
-%! assert (sscanf (fileread ("clamp.hea"), "clamp 1 360 6\r\nclamp.dat 8 200/mV 12 0 0 %d"), sum (expected));
+%! lines = strsplit (fileread ("clamp.hea"), "\r\n");
+%! assert (sscanf (lines{2}, "clamp.dat 8 200/mV 12 0 0 %d"), sum (expected));
 
 ## No data lost: a process that writes a header first, then its samples,
 ## and exits without closing anything (or after "clear all") leaves every

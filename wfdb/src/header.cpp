@@ -23,7 +23,6 @@ constexpr long kMajor = WFDB_MAJOR, kMinor = WFDB_MINOR, kRelease = WFDB_RELEASE
 
 struct HeaderState {
     std::unique_ptr<Header> last;  // the most recent header read successfully
-    std::string last_record;       // its record name, for quiet re-reads
 };
 
 HeaderState &state() {
@@ -146,8 +145,8 @@ bool needs_newer_library(const std::string &line, long version[3]) {
 
 class HeaderParser {
 public:
-    HeaderParser(const char *record, LineReader &lines, Header &out, HeaderUse use, bool repeat)
-        : record_(record), lines_(lines), out_(out), use_(use), quiet_(repeat) {}
+    HeaderParser(const char *record, LineReader &lines, Header &out, HeaderUse use)
+        : record_(record), lines_(lines), out_(out), use_(use) {}
 
     int parse() {
         std::string line;
@@ -239,11 +238,9 @@ private:
             }
             out_.frequency = f;
             if (p.ffreq > 0 && f != p.ffreq) {
-                if (!quiet_) {
-                    report("warning (init):\n");
-                    report(" record %s sampling frequency differs", record_);
-                    report(" from that of previously opened record\n");
-                }
+                report("warning (init):\n");
+                report(" record %s sampling frequency differs", record_);
+                report(" from that of previously opened record\n");
             } else {
                 p.ffreq = f;
             }
@@ -329,11 +326,9 @@ private:
         if (p.nsamples == 0) {
             p.nsamples = ns;
         } else if (ns > 0 && ns != p.nsamples) {
-            if (!quiet_) {
-                report("warning (init):\n");
-                report(" record %s duration differs", record_);
-                report(" from that of previously opened record\n");
-            }
+            report("warning (init):\n");
+            report(" record %s duration differs", record_);
+            report(" from that of previously opened record\n");
             if (ns < p.nsamples) p.nsamples = ns;
         }
     }
@@ -445,7 +440,6 @@ private:
     LineReader &lines_;
     Header &out_;
     HeaderUse use_;
-    bool quiet_;
     long nseg_ = 0;
 };
 
@@ -453,11 +447,7 @@ private:
 
 int read_header(const char *record, Header &out, HeaderUse use) {
     HeaderState &st = state();
-    // A header read again at once, as a two-step open does, repeats no
-    // warning about the frequency or length it differs in.
-    bool repeat = record != nullptr && st.last != nullptr && st.last_record == record;
     st.last.reset();
-    st.last_record.clear();
     out = Header();
     if (record == nullptr) record = "";
     out.record = record;
@@ -470,22 +460,18 @@ int read_header(const char *record, Header &out, HeaderUse use) {
     int status;
     {
         LineReader lines(file);
-        HeaderParser parser(record, lines, out, use, repeat);
+        HeaderParser parser(record, lines, out, use);
         status = parser.parse();
     }
     close_file(file);
     if (status < 0) return status;
     st.last.reset(new Header(out));
-    st.last_record = record;
     return 0;
 }
 
 const Header *last_header() { return state().last.get(); }
 
-void header_quit() {
-    state().last.reset();
-    state().last_record.clear();
-}
+void header_quit() { state().last.reset(); }
 
 void describe_signal(const SignalLine &line, WFDB_Siginfo &info) {
     info.fname = const_cast<char *>(line.fname.c_str());

@@ -5,10 +5,10 @@
 // files are completed (end marker) whenever they are closed: by
 // oannclose, by an annopen without "+", and by wfdbquit, which also runs
 // when the library is unloaded or the process exits.
-#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,9 +40,13 @@ AnnotatorState &state() {
 
 WFDB_Time scaled_time(const InputAnnotator &ia, long raw) {
     // Rounds by +0.5 then truncates, so negative times move up by one.
+    // Times beyond the range of WFDB_Time (a file's own resolution can
+    // scale them up) stay at its ends.
+    constexpr WFDB_Time lowest = std::numeric_limits<WFDB_Time>::min();
+    constexpr double limit = -static_cast<double>(lowest);
     double t = static_cast<double>(raw) * ia.time_multiplier + 0.5;
-    if (!(t > -9.2e18)) return -9200000000000000000L;
-    if (!(t < 9.2e18)) return 9200000000000000000L;
+    if (!(t > -limit)) return lowest;
+    if (!(t < limit)) return std::numeric_limits<WFDB_Time>::max();
     return static_cast<WFDB_Time>(t);
 }
 
@@ -351,7 +355,7 @@ int putann(WFDB_Annotator an, WFDB_Annotation *annot) {
 int iannsettime(WFDB_Time t) {
     using namespace wfdb;
     AnnotatorState &s = state();
-    if (t < 0) t = t == LONG_MIN ? LONG_MAX : -t;
+    if (t < 0) t = t == std::numeric_limits<WFDB_Time>::min() ? std::numeric_limits<WFDB_Time>::max() : -t;
     bool any = false;
     for (auto &p : s.inputs) {
         InputAnnotator &ia = *p;

@@ -108,10 +108,11 @@ bool write_bytes(OutputAnnotator &oa, const unsigned char *p, size_t n) {
     return std::fwrite(p, 1, n, oa.file) == n && !std::ferror(oa.file);
 }
 
-// Intervals are relative to the previous annotation written. The type-0
-// (null) annotation always goes out as a SKIP and an interval of 1, so
-// that its word can never be the end word 0; an interval that does not fit
-// in 10 bits goes out as a SKIP and an interval of 0.
+// Intervals are relative to the previous annotation written. An annotation
+// whose code field is 0 (the null annotation, and codes that are 0 in the
+// field's 6 bits, such as 64) always goes out as a SKIP and an interval of
+// 1, so that its word can never be the end word 0; an interval that does
+// not fit in 10 bits goes out as a SKIP and an interval of 0.
 bool write(OutputAnnotator &oa, const WFDB_Annotation &a) {
     unsigned char out[6 + 2 * 5 + 255 + 1];
     size_t n = 0;
@@ -127,7 +128,7 @@ bool write(OutputAnnotator &oa, const WFDB_Annotation &a) {
 
     long delta = a.time - oa.time;
     unsigned type = static_cast<unsigned>(static_cast<int>(a.anntyp));
-    if (a.anntyp == 0) {
+    if ((type & 0x3F) == 0) {
         skip(delta - 1);
         delta = 1;
     } else if (delta > kMaxInterval || delta < 0) {

@@ -10,7 +10,7 @@ const Decoder *decoder_for(int fmt) {
     case 61: return &kDecode61;
     case 80: return &kDecode80;
     case 160: return &kDecode160;
-    case 212: return &kDecode212;
+    case 212: return fastest_decoder_212();
     case 310: return &kDecode310;
     case 311: return &kDecode311;
     case 24: return &kDecode24;

@@ -48,6 +48,7 @@ extern const Decoder kDecode61;        // 61
 extern const Decoder kDecode80;        // 80
 extern const Decoder kDecode160;       // 160
 extern const Decoder kDecode212;       // 212
+const Decoder *fastest_decoder_212();  // 212, with the vector unit when there is one
 extern const Decoder kDecode310;       // 310
 extern const Decoder kDecode311;       // 311
 extern const Decoder kDecode24;        // 24

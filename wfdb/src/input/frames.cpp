@@ -48,13 +48,30 @@ int read_frame(WFDB_Sample *vector) {
 
 }  // namespace wfdb::input
 
+namespace wfdb::input {
+namespace {
+
+__attribute__((noinline)) int getframe_slow(WFDB_Sample *vector) {
+    InputState &st = state();
+    if (vector == nullptr) vector = st.scratch.data();
+    int status = read_frame(vector);
+    st.frames++;
+    return status;
+}
+
+}  // namespace
+}  // namespace wfdb::input
+
 extern "C" int getframe(WFDB_Sample *vector) {
     using namespace wfdb::input;
     InputState &st = state();
-    if (FileGroup *g = st.direct) {
+    // A lone group, read straight from its decoded block while no check
+    // is due.
+    FileGroup *g = st.direct;
+    if (g != nullptr && vector != nullptr) {
         const int n = st.values;
-        if (g->rd_ + n <= g->fast_end_ && vector != nullptr) {
-            const WFDB_Sample *p = g->rd_;
+        const WFDB_Sample *p = g->rd_;
+        if (p + n <= g->fast_end_) {
             for (int i = 0; i < n; i++) vector[i] = p[i];
             g->rd_ += n;
             g->base_ = g->rd_;
@@ -62,10 +79,5 @@ extern "C" int getframe(WFDB_Sample *vector) {
             return n;
         }
     }
-    if (vector == nullptr) {
-        vector = st.scratch.data();
-    }
-    int status = read_frame(vector);
-    st.frames++;
-    return status;
+    return getframe_slow(vector);
 }

@@ -11,6 +11,10 @@
 #include "messages.h"
 #include "path.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace wfdb::input {
 namespace {
 
@@ -21,6 +25,44 @@ void report_unexpected_end(int signal) {
     // Printed twice for each missing sample, as the library always did.
     report("getvec: unexpected EOF in signal %d\n", signal);
     report("getvec: unexpected EOF in signal %d\n", signal);
+}
+
+// Adds each value of `frames` whole frames to the sum of its place in the
+// frame.
+void sum_frames(const WFDB_Sample *p, long frames, int values, unsigned *sums) {
+    const WFDB_Sample *end = p + frames * values;
+#ifdef __SSE2__
+    if (values == 1 || values == 2 || values == 4) {
+        // Lane k of four consecutive values always holds place k % values.
+        __m128i acc = _mm_setzero_si128();
+        const WFDB_Sample *q = p;
+        for (; q + 4 <= end; q += 4) acc = _mm_add_epi32(acc, _mm_loadu_si128(reinterpret_cast<const __m128i *>(q)));
+        alignas(16) unsigned lane[4];
+        _mm_store_si128(reinterpret_cast<__m128i *>(lane), acc);
+        for (int k = 0; k < 4; k++) sums[k % values] += lane[k];
+        for (; q < end; q++) sums[(q - p) % values] += static_cast<unsigned>(*q);
+        return;
+    }
+#endif
+    for (int k = 0; k < values; k++) {
+        unsigned sum = 0;
+        for (const WFDB_Sample *q = p + k; q < end; q += values) sum += static_cast<unsigned>(*q);
+        sums[k] += sum;
+    }
+}
+
+// Stored invalid codes read as WFDB_INVALID_SAMPLE.
+void map_invalid(WFDB_Sample *p, WFDB_Sample *end, WFDB_Sample code) {
+#ifdef __SSE2__
+    const __m128i c = _mm_set1_epi32(code), invalid = _mm_set1_epi32(WFDB_INVALID_SAMPLE);
+    for (; p + 4 <= end; p += 4) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        __m128i m = _mm_cmpeq_epi32(v, c);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(p), _mm_or_si128(_mm_andnot_si128(m, v), _mm_and_si128(m, invalid)));
+    }
+#endif
+    for (; p < end; p++)
+        if (*p == code) *p = WFDB_INVALID_SAMPLE;
 }
 
 ssize_t read_some(int fd, unsigned char *into, size_t bytes) {
@@ -47,6 +89,8 @@ int Group::prime(int lookahead) {
     for (int i = frames_in_window(); i < lookahead; i++) {
         int code = read_next();
         if (code != kFrameOk) status = code;
+        // Past the end every further read would say the same, silently.
+        if (code == kEndOfData) break;
     }
     return status;
 }
@@ -192,15 +236,10 @@ void FileGroup::process_frames() {
     // Format 8 is summed as it is read, when its values are known.
     if (checks_ && verify_checksums_ && !decoder_.integrate) {
         long first = frame_of(p);
-        long last = std::min(first + frames, length_);
-        const WFDB_Sample *f = p;
-        for (long k = first; k < last; k++, f += values_) add_to_sums(f, values_);
+        long summed = std::min(first + frames, length_) - first;
+        if (summed > 0) sum_frames(p, summed, values_, sums_.data());
     }
-    if (decoder_.has_invalid) {
-        const WFDB_Sample code = decoder_.invalid;
-        for (WFDB_Sample *q = p; q < stop; q++)
-            if (*q == code) *q = WFDB_INVALID_SAMPLE;
-    }
+    if (decoder_.has_invalid) map_invalid(p, stop, decoder_.invalid);
     processed_ = stop;
 }
 

@@ -7,10 +7,7 @@
 
 namespace wfdb::input {
 
-InputState &state() {
-    static InputState *s = new InputState;
-    return *s;
-}
+InputState *const the_state = new InputState;
 
 void close_signals() {
     InputState &st = state();

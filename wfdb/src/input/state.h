@@ -58,7 +58,9 @@ struct InputState {
     Segments segments;
 };
 
-InputState &state();
+// Never destroyed: the library's unload still closes files through it.
+extern InputState *const the_state __attribute__((visibility("hidden")));
+inline InputState &state() { return *the_state; }
 
 // Closes every input signal (isigopen without '+'): the frame counter
 // restarts and ISPFMAX becomes 1.

@@ -106,13 +106,34 @@ int read_vector(WFDB_Sample *vector) {
 
 }  // namespace wfdb::input
 
+namespace wfdb::input {
+namespace {
+
+__attribute__((noinline)) int getvec_slow(WFDB_Sample *vector) {
+    InputState &st = state();
+    if (st.signals.empty()) {
+        st.frames++;
+        return 0;
+    }
+    if (vector == nullptr) vector = st.scratch.data();
+    const RecordParams &p = params();
+    if (st.resampler.active && p.ifreq > 0 && p.ifreq != p.sfreq) return resampled_vector(st, vector);
+    return read_vector(vector);
+}
+
+}  // namespace
+}  // namespace wfdb::input
+
 extern "C" int getvec(WFDB_Sample *vector) {
     using namespace wfdb::input;
     InputState &st = state();
-    if (FileGroup *g = st.direct_vectors) {
+    // A lone group, read straight from its decoded block while no check
+    // is due.
+    FileGroup *g = st.direct_vectors;
+    if (g != nullptr && vector != nullptr) {
         const int n = st.values;
-        if (g->rd_ + n <= g->fast_end_ && vector != nullptr) {
-            const WFDB_Sample *p = g->rd_;
+        const WFDB_Sample *p = g->rd_;
+        if (p + n <= g->fast_end_) {
             for (int i = 0; i < n; i++) vector[i] = p[i];
             g->rd_ += n;
             g->base_ = g->rd_;
@@ -120,14 +141,7 @@ extern "C" int getvec(WFDB_Sample *vector) {
             return n;
         }
     }
-    if (st.signals.empty()) {
-        st.frames++;
-        return 0;
-    }
-    if (vector == nullptr) vector = st.scratch.data();
-    const wfdb::RecordParams &p = wfdb::params();
-    if (st.resampler.active && p.ifreq > 0 && p.ifreq != p.sfreq) return resampled_vector(st, vector);
-    return read_vector(vector);
+    return getvec_slow(vector);
 }
 
 extern "C" int wfdb_getvec_size(void) { return static_cast<int>(wfdb::input::state().signals.size()); }

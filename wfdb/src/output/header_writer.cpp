@@ -35,29 +35,6 @@ void append(std::string &text, const char *format, ...) {
     text += big.data();
 }
 
-// " dd/mm/yyyy" of a Julian day number, by the calendar rules the date
-// strings of the library use (Gregorian from 15 October 1582).
-std::string date_text(long date) {
-    long a = date;
-    if (date >= 2299161L) {
-        long c = static_cast<long>(((date - 1867216L) - 0.25) / 36524.25);
-        a = date + 1 + c - static_cast<long>(0.25 * c);
-    }
-    long b = a + 1524;
-    long c = static_cast<long>(6680.0 + ((b - 2439870L) - 122.1) / 365.25);
-    long d = 365 * c + static_cast<long>(0.25 * c);
-    long e = static_cast<long>((b - d) / 30.6001);
-    long day = b - d - static_cast<long>(30.6001 * e);
-    long month = e - 1;
-    if (month > 12) month -= 12;
-    long year = c - 4715;
-    if (month > 2) year--;
-    if (year <= 0) year--;
-    char text[48];
-    std::snprintf(text, sizeof text, " %02ld/%02ld/%ld", day, month, year);
-    return text;
-}
-
 bool is_line_end(char c) { return c == '\r' || c == '\n'; }
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -76,7 +53,7 @@ std::string record_line(const char *record, const WFDB_Siginfo *siarray, unsigne
         line += ' ';
         line += p.btime == 0 ? std::string("0:00")
                              : elapsed_time_text(static_cast<double>(p.btime), 1000.0, p.btime % 1000 != 0);
-        if (p.bdate != 0) line += date_text(p.bdate);
+        if (p.bdate != 0) line += wfdb::date_text(p.bdate);
     }
     line += "\r\n";
     return line;

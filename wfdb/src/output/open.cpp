@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "formats/format_table.h"
 #include "header.h"
@@ -61,9 +62,7 @@ char *copy_string(const std::string &s) {
     return copy;
 }
 
-}  // namespace
-
-int open_output_signals(const std::vector<OutputSignal> &specs, const char *caller) {
+int open_signals(const std::vector<OutputSignal> &specs, const char *caller) {
     OutputState &st = output_state();
     size_t first_new_group = st.groups.size();
     int result = 0;
@@ -105,6 +104,20 @@ int open_output_signals(const std::vector<OutputSignal> &specs, const char *call
         set_up_group(*st.groups[k], st.signals);
     update_frame_size(st);
     return result;
+}
+
+}  // namespace
+
+int open_output_signals(const std::vector<OutputSignal> &specs, const char *caller) {
+    // Block sizes and frame layouts come from the caller; a buffer they
+    // make too large to allocate fails the open instead of the process.
+    try {
+        return open_signals(specs, caller);
+    } catch (const std::bad_alloc &) {
+        report("%s: can't allocate buffers for the output signals\n", caller);
+        close_output_signals();
+        return -3;
+    }
 }
 
 }  // namespace wfdb

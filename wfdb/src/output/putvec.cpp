@@ -55,6 +55,9 @@ int putvec(WFDB_Sample *vector) {
     return status;
 }
 
-int wfdb_putvec_size(void) { return static_cast<int>(wfdb::output_state().values_per_frame); }
+int wfdb_putvec_size(void) {
+    size_t n = wfdb::output_state().values_per_frame;
+    return n > 2147483647u ? 2147483647 : static_cast<int>(n);
+}
 
 }

@@ -1,0 +1,102 @@
+// Small records written by a test into a scratch directory, and calls on
+// them replayed in a fresh child process and compared with what the test
+// expects (in the layout of the reference data).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "replay.h"
+
+namespace fixture {
+
+class Dir {
+public:
+    explicit Dir(const std::string &name) : path_(replay::scratch_dir(name)) {}
+
+    const std::string &path() const { return path_; }
+
+    void write(const std::string &name, const std::string &bytes) const {
+        std::ofstream(path_ + "/" + name, std::ios::binary) << bytes;
+    }
+
+    // Replays `calls` (a JSON array of call objects) here, with WFDB=".",
+    // and reports every difference from what they say.
+    void expect(const std::string &calls) const {
+        replay::Setup setup;
+        setup.working_dir = path_;
+        setup.data_dir = path_;
+        setup.env["WFDB"] = ".";
+        replay::json experiment = {{"calls", replay::json::parse(calls)}};
+        for (const auto &problem : replay::check_experiment(experiment, setup)) ADD_FAILURE() << problem;
+    }
+
+private:
+    std::string path_;
+};
+
+// Runs `body` in a fresh child process whose working directory is `dir`
+// and whose WFDB is ".", so that the library starts from its initial
+// state; what it returns (empty when all is well) is reported as a failure.
+inline void in_child(const std::string &dir, const std::function<std::string()> &body) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(fds[0]);
+        std::string problems = "cannot enter " + dir;
+        if (chdir(dir.c_str()) == 0) {
+            setenv("WFDB", ".", 1);
+            problems = body();
+        }
+        size_t done = 0;
+        while (done < problems.size()) {
+            ssize_t n = ::write(fds[1], problems.data() + done, problems.size() - done);
+            if (n <= 0) break;
+            done += static_cast<size_t>(n);
+        }
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string problems;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0) problems.append(buf, static_cast<size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child crashed";
+    EXPECT_EQ(problems, "");
+}
+
+// Format 16 samples, little-endian.
+inline std::string le16(std::initializer_list<int> values) {
+    std::string bytes;
+    for (int v : values) {
+        bytes += static_cast<char>(v & 0xFF);
+        bytes += static_cast<char>((v >> 8) & 0xFF);
+    }
+    return bytes;
+}
+
+inline std::string le16(const std::vector<int> &values) {
+    std::string bytes;
+    for (int v : values) {
+        bytes += static_cast<char>(v & 0xFF);
+        bytes += static_cast<char>((v >> 8) & 0xFF);
+    }
+    return bytes;
+}
+
+}  // namespace fixture
