@@ -115,6 +115,29 @@ void patch_highres_sampfreq(json &calls) {
     }
 }
 
+// sampfreq(record) of the multi-segment record that is open: ours reads its
+// header like any other (the reference took it for a segment nested in the
+// open record, failed with -2 and left no frequency).
+void patch_nested_sampfreq(json &calls) {
+    double sfreq = 0;
+    bool patched = false;
+    for (json &call : calls) {
+        const std::string fn = call["fn"];
+        bool null_arg = call.contains("args") && !call["args"].empty() && call["args"][0].is_null();
+        if (!patched) {
+            if (fn == "sampfreq" && null_arg) sfreq = call["ret"].get<double>();
+            if (fn == "sampfreq" && !null_arg &&
+                call.value("stderr", std::string()).find("cannot be nested") != std::string::npos) {
+                call["ret"] = sfreq;
+                call.erase("stderr");
+                patched = true;
+            }
+            continue;
+        }
+        if (fn == "getifreq" || (fn == "sampfreq" && null_arg)) call["ret"] = sfreq;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // skewoff: three signals in two files, both with a prolog; signal 1 is
 // skewed by 3 frames and signal 2 by 1. Ours deskews correctly from the
@@ -226,7 +249,8 @@ std::string patch(const std::string &record, json &experiment, int groups, const
     json &calls = experiment["calls"];
     const std::string name = experiment["name"];
     patch_missing_groups(calls, groups);
-    if (record == "null") patch_null_seeks(calls);
+    if (record == "null" || record == "multi") patch_null_seeks(calls);
+    patch_nested_sampfreq(calls);
     if (name == "freq_highres") patch_highres_sampfreq(calls);
     // groups: a seek of group 0 past its end leaves it there; ours does not
     // reposition group 0 before the first read (only groups with a prolog),
@@ -260,13 +284,9 @@ void check_record(const std::string &record, const replay::Setup &setup) {
     }
 }
 
-// Multi-segment records come with their own milestone.
-const std::set<std::string> kMultiSegment = {"multi", "041s", "v102s"};
-
 class ReferenceRecord : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ReferenceRecord, InputExperiments) {
-    if (kMultiSegment.count(GetParam())) GTEST_SKIP() << "multi-segment";
     check_record(GetParam(), reference_setup());
 }
 
@@ -276,7 +296,6 @@ INSTANTIATE_TEST_SUITE_P(All, ReferenceRecord, ::testing::ValuesIn(records_of(re
 class CorpusRecord : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(CorpusRecord, InputExperiments) {
-    if (kMultiSegment.count(GetParam())) GTEST_SKIP() << "multi-segment";
     check_record(GetParam(), corpus_setup());
 }
 

@@ -220,6 +220,35 @@ TEST(Frequencies, LowAndHighResolution) {
     ])");
 }
 
+// setifreq: getvec at another frequency, interpolating linearly between
+// the samples read; seeks take times at that frequency.
+TEST(Frequencies, Resampling) {
+    Dir d("resampling");
+    d.write("rs.hea", "rs 1 100 6\nrs.dat 16 200 16 0 0\n");
+    d.write("rs.dat", fixture::le16({0, 10, 20, 30, 40, 50}));
+    d.expect(R"([
+        {"fn": "setifreq", "args": [200], "ret": -1, "stderr": "setifreq: no open input record\n"},
+        {"fn": "isigopen", "args": ["rs", null, 1], "ret": 1},
+        {"fn": "setifreq", "args": [0], "ret": -1, "stderr": "setifreq: improper frequency 0 (must be > 0)\n"},
+        {"fn": "getifreq", "args": [], "ret": 100},
+        {"fn": "setifreq", "args": [200], "ret": 0},
+        {"fn": "getifreq", "args": [], "ret": 200},
+        {"fn": "getvec", "args": [], "ret": 1, "vector": [0]},
+        {"fn": "getvec", "args": [], "ret": 1, "vector": [5]},
+        {"fn": "getvec", "args": [], "ret": 1, "vector": [10]},
+        {"fn": "getvec", "args": [], "ret": 1, "vector": [15]},
+        {"fn": "isigsettime", "args": [6], "ret": 0},
+        {"fn": "getvec", "args": [], "ret": 1, "vector": [30]},
+        {"fn": "getvec", "args": [], "ret": 1, "vector": [35]},
+        {"fn": "getframe", "args": [], "ret": 1, "vector": [50]},
+        {"fn": "setifreq", "args": [50], "ret": 0},
+        {"fn": "isigsettime", "args": [0], "ret": 0},
+        {"fn": "getvec", "args": [], "ret": 1, "vector": [0]},
+        {"fn": "getvec", "args": [], "ret": 1, "vector": [20]},
+        {"fn": "getvec", "args": [], "ret": 1, "vector": [40]}
+    ])");
+}
+
 // "+record" adds the record's signals to those open, as further groups.
 TEST(Open, AddingSignals) {
     Dir d("open_add");

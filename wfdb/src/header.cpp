@@ -383,7 +383,8 @@ private:
             }
         }
         // Deskewing works in whole frames.
-        sig.skew = static_cast<int>(static_cast<double>(skew) / sig.spf + 0.5);
+        double frames = static_cast<double>(skew) / sig.spf + 0.5;
+        sig.skew = frames >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(frames);
 
         bool has_baseline = false;
         if (fields.next(field)) {

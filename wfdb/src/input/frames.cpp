@@ -7,10 +7,11 @@
 #include "state.h"
 
 namespace wfdb::input {
+namespace {
 
-int read_frame(WFDB_Sample *vector) {
+// One frame of every open group, in group order.
+int read_groups(WFDB_Sample *vector) {
     InputState &st = state();
-    if (st.groups.empty()) return 0;
     if (st.frames == 0) {
         // A read at frame 0 starts the differences of format 8 afresh, and
         // puts groups with a prolog at their first sample.
@@ -44,6 +45,26 @@ int read_frame(WFDB_Sample *vector) {
         out += g.values();
     }
     return status;
+}
+
+}  // namespace
+
+int read_frame(WFDB_Sample *vector) {
+    InputState &st = state();
+    if (st.groups.empty()) return 0;
+    Segments &sg = st.segments;
+    for (;;) {
+        int status = read_groups(sg.variable ? sg.raw.data() : vector);
+        // A multi-segment record goes on with its next segment where one
+        // ends.
+        if (status == kEndOfData && sg.active) {
+            int next = next_segment();
+            if (next == 0) continue;
+            if (next < 0) return kUnexpectedEnd;
+        }
+        if (sg.variable && !ends_reading(status)) map_variable_frame(vector);
+        return status;
+    }
 }
 
 }  // namespace wfdb::input

@@ -28,26 +28,34 @@ void report_unexpected_end(int signal) {
 }
 
 // Adds each value of `frames` whole frames to the sum of its place in the
-// frame.
-void sum_frames(const WFDB_Sample *p, long frames, int values, unsigned *sums) {
-    const WFDB_Sample *end = p + frames * values;
+// frame (the checksums count stored values), then maps the stored invalid
+// code, when the format has one, to WFDB_INVALID_SAMPLE: one pass over the
+// block.
+void sum_and_map(WFDB_Sample *p, long frames, int values, unsigned *sums, bool map, WFDB_Sample code) {
+    WFDB_Sample *end = p + frames * values;
+    WFDB_Sample *q = p;
 #ifdef __SSE2__
     if (values == 1 || values == 2 || values == 4) {
         // Lane k of four consecutive values always holds place k % values.
+        const __m128i c = _mm_set1_epi32(code), invalid = _mm_set1_epi32(WFDB_INVALID_SAMPLE);
         __m128i acc = _mm_setzero_si128();
-        const WFDB_Sample *q = p;
-        for (; q + 4 <= end; q += 4) acc = _mm_add_epi32(acc, _mm_loadu_si128(reinterpret_cast<const __m128i *>(q)));
+        for (; q + 4 <= end; q += 4) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(q));
+            acc = _mm_add_epi32(acc, v);
+            if (map) {
+                __m128i m = _mm_cmpeq_epi32(v, c);
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(q),
+                                 _mm_or_si128(_mm_andnot_si128(m, v), _mm_and_si128(m, invalid)));
+            }
+        }
         alignas(16) unsigned lane[4];
         _mm_store_si128(reinterpret_cast<__m128i *>(lane), acc);
         for (int k = 0; k < 4; k++) sums[k % values] += lane[k];
-        for (; q < end; q++) sums[(q - p) % values] += static_cast<unsigned>(*q);
-        return;
     }
 #endif
-    for (int k = 0; k < values; k++) {
-        unsigned sum = 0;
-        for (const WFDB_Sample *q = p + k; q < end; q += values) sum += static_cast<unsigned>(*q);
-        sums[k] += sum;
+    for (; q < end; q++) {
+        sums[(q - p) % values] += static_cast<unsigned>(*q);
+        if (map && *q == code) *q = WFDB_INVALID_SAMPLE;
     }
 }
 
@@ -82,15 +90,26 @@ Group::Group(std::vector<GroupSignal> signals, long offset)
     }
 }
 
+int Group::max_skew() const {
+    int skew = 0;
+    for (const GroupSignal &s : signals_) skew = std::max(skew, s.skew);
+    return skew;
+}
+
 int Group::prime(int lookahead) {
     if (primed_) return kFrameOk;
     primed_ = true;
     int status = kFrameOk;
+    // Past the end of the data every read still reports (the library always
+    // made all of them), but the silent ones are not repeated, nor are the
+    // reports of an absurdly long skew.
+    constexpr int kMaxReadsPastEnd = 64;
+    int past_end = 0;
     for (int i = frames_in_window(); i < lookahead; i++) {
         int code = read_next();
         if (code != kFrameOk) status = code;
-        // Past the end every further read would say the same, silently.
         if (code == kEndOfData) break;
+        if (ends_reading(code) && ++past_end >= kMaxReadsPastEnd) break;
     }
     return status;
 }
@@ -234,12 +253,13 @@ void FileGroup::process_frames() {
     WFDB_Sample *stop = p + frames * values_;
     // Checksums count the stored values, before invalid codes are mapped.
     // Format 8 is summed as it is read, when its values are known.
+    long summed = 0;
     if (checks_ && verify_checksums_ && !decoder_.integrate) {
         long first = frame_of(p);
-        long summed = std::min(first + frames, length_) - first;
-        if (summed > 0) sum_frames(p, summed, values_, sums_.data());
+        summed = std::max(0L, std::min(first + frames, length_) - first);
+        if (summed > 0) sum_and_map(p, summed, values_, sums_.data(), decoder_.has_invalid, decoder_.invalid);
     }
-    if (decoder_.has_invalid) map_invalid(p, stop, decoder_.invalid);
+    if (decoder_.has_invalid) map_invalid(p + summed * values_, stop, decoder_.invalid);
     processed_ = stop;
 }
 
@@ -382,10 +402,17 @@ int FileGroup::seek(long t) {
 }
 
 void FileGroup::rewind_prolog() {
-    // Nothing read yet: the group is at frame 0 already.
+    // Nothing read yet: the group is at frame 0 already. Positioning there
+    // counts as a seek, which ends the checks, unless the file stops short
+    // of its prolog: that seek fails and changes nothing, and the first
+    // read meets the unexpected end of the file.
     if (untouched_) {
-        checks_ = false;
-        update_fast_end();
+        struct stat st;
+        bool short_file = fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) && offset_ > st.st_size;
+        if (!short_file) {
+            checks_ = false;
+            update_fast_end();
+        }
         return;
     }
     seek(0);
@@ -397,8 +424,8 @@ void FileGroup::restart_differences() {
 
 // ---------------------------------------------------------------------------
 
-NullGroup::NullGroup(std::vector<GroupSignal> signals, long record_length)
-    : Group(std::move(signals), 0), record_length_(record_length) {
+NullGroup::NullGroup(std::vector<GroupSignal> signals, long record_length, bool in_segment)
+    : Group(std::move(signals), 0), record_length_(record_length), in_segment_(in_segment) {
     invalid_.assign(static_cast<size_t>(values_), WFDB_INVALID_SAMPLE);
     for (const GroupSignal &s : signals_) counters_.push_back(s.nsamp);
 }
@@ -427,13 +454,15 @@ int NullGroup::read_next() {
 int NullGroup::seek(long t) {
     window_frames_ = 0;
     primed_ = false;
-    // Only the count of the group's first signal restarts.
+    // Only the count of the group's first signal restarts (of all of them
+    // in a segment).
+    size_t restarted = in_segment_ ? counters_.size() : 1;
     if (t < record_length_) {
-        counters_[0] = record_length_ - t;
+        for (size_t i = 0; i < restarted; i++) counters_[i] = record_length_ - t;
         ended_ = false;
         return 0;
     }
-    counters_[0] = 0;
+    for (size_t i = 0; i < restarted; i++) counters_[i] = 0;
     return -1;
 }
 

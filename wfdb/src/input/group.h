@@ -70,6 +70,7 @@ public:
     int values() const { return values_; }
     long offset() const { return offset_; }
     bool has_skew() const { return has_skew_; }
+    int max_skew() const;
     const std::vector<GroupSignal> &signals() const { return signals_; }
 
 protected:
@@ -155,10 +156,13 @@ private:
 
 // A group of null (format 0) signals: no file, every sample invalid. Its
 // length is that of the record, and its end is seen through the counter of
-// its first signal, as the files written for such records expect.
+// its first signal, as the files written for such records expect. A seek
+// restarts the count of that signal only, except in a segment of a
+// multi-segment record, where the segment's frames must stay aligned with
+// the record's.
 class NullGroup : public Group {
 public:
-    NullGroup(std::vector<GroupSignal> signals, long record_length);
+    NullGroup(std::vector<GroupSignal> signals, long record_length, bool in_segment);
 
     int read_next() override;
     const WFDB_Sample *window(int) const override { return invalid_.data(); }
@@ -173,6 +177,7 @@ private:
     std::vector<WFDB_Sample> invalid_;
     std::vector<long> counters_;  // remaining frames of each signal
     long record_length_;
+    bool in_segment_;
     bool ended_ = false;
     int window_frames_ = 0;
 };

@@ -10,10 +10,15 @@
 #include "messages.h"
 #include "params.h"
 #include "path.h"
+#include "open.h"
 #include "state.h"
 
 namespace wfdb::input {
 namespace {
+
+constexpr long kMaxFrameValues = 1L << 20;
+
+}  // namespace
 
 char *copy_string(const std::string &s) {
     char *copy = static_cast<char *>(std::malloc(s.size() + 1));
@@ -30,33 +35,30 @@ void describe_owned(const InputSignal &s, WFDB_Siginfo &info) {
     info.units = s.line.has_units ? copy_string(s.line.units) : nullptr;
 }
 
-// Opens the group of header lines [first, last); nullptr when its file
-// cannot be opened.
 std::unique_ptr<Group> open_group(const Header &h, size_t first, size_t last, int number,
-                                  int first_signal, bool verify_checksums) {
+                                  int first_signal, bool segment) {
     std::vector<GroupSignal> members;
-    int slot = 0;
+    long slot = 0;
     for (size_t i = first; i < last; i++) {
         const SignalLine &line = h.signals[i];
-        members.push_back(GroupSignal{first_signal + static_cast<int>(i - first), slot, line.spf,
-                                      line.skew, line.nsamp, line.cksum, line.initval});
+        members.push_back(GroupSignal{first_signal + static_cast<int>(i - first), static_cast<int>(slot),
+                                      line.spf, line.skew, line.nsamp, line.cksum, line.initval});
         slot += line.spf;
+        // Frames of absurd size (a garbled samples-per-frame field) are not
+        // read at all.
+        if (slot > kMaxFrameValues) return nullptr;
     }
     const SignalLine &line = h.signals[first];
-    if (line.fmt == 0) return std::make_unique<NullGroup>(std::move(members), h.nsamples);
+    if (line.fmt == 0) return std::make_unique<NullGroup>(std::move(members), h.nsamples, segment);
     const Decoder *decoder = decoder_for(line.fmt);
     if (decoder == nullptr) return nullptr;
     std::FILE *file = open_input_file(line.fname.c_str(), nullptr);
     if (file == nullptr) return nullptr;
-    return std::make_unique<FileGroup>(file, *decoder, std::move(members), line.offset, number,
-                                       verify_checksums);
+    // Checksums are not verified in the segments of a multi-segment record.
+    return std::make_unique<FileGroup>(file, *decoder, std::move(members), line.offset, number, !segment);
 }
 
-}  // namespace
-
-// Opens as many groups of `h` as fit in `room` signals, after those open
-// already. Returns the number of signals opened.
-int open_groups(const Header &h, int room, bool verify_checksums) {
+int open_groups(const Header &h, int room) {
     InputState &st = state();
     int opened = 0;
     size_t first = 0;
@@ -68,8 +70,7 @@ int open_groups(const Header &h, int room, bool verify_checksums) {
         if (opened + size <= room) {
             int number = static_cast<int>(st.groups.size());
             int first_signal = static_cast<int>(st.signals.size());
-            std::unique_ptr<Group> group =
-                open_group(h, first, last, number, first_signal, verify_checksums);
+            std::unique_ptr<Group> group = open_group(h, first, last, number, first_signal, false);
             if (group != nullptr) {
                 st.groups.push_back(std::move(group));
                 for (size_t i = first; i < last; i++) {
@@ -86,8 +87,6 @@ int open_groups(const Header &h, int room, bool verify_checksums) {
     return opened;
 }
 
-// The conversion table follows the signals open after every isigopen that
-// opens any.
 void update_conversion_table() {
     InputState &st = state();
     std::vector<WFDB_Siginfo> infos(st.signals.size());
@@ -115,7 +114,6 @@ extern "C" int isigopen(char *record, WFDB_Siginfo *siarray, int nsig) {
         record++;
     } else {
         close_signals();
-        st.segments.clear();
     }
     strip_hea(record);
     set_current_record(record);
@@ -124,8 +122,10 @@ extern "C" int isigopen(char *record, WFDB_Siginfo *siarray, int nsig) {
     int status = read_header(record, h);
     if (status < 0) return status;
     update_sfreq();
-    if (h.multi_segment) {
-        report("isigopen: multi-segment record %s cannot be read\n", record);
+    if (h.multi_segment) return open_multi_segment(record, h, siarray, nsig, add);
+    // Signals are not added to those of a multi-segment record.
+    if (add && st.segments.active) {
+        report("isigopen: signals of record %s cannot be added to those of a multi-segment record\n", record);
         return -2;
     }
     if (h.nsig == 0) {
@@ -143,7 +143,7 @@ extern "C" int isigopen(char *record, WFDB_Siginfo *siarray, int nsig) {
     }
 
     size_t before = st.signals.size();
-    int opened = open_groups(h, nsig < h.nsig ? nsig : h.nsig, true);
+    int opened = open_groups(h, nsig < h.nsig ? nsig : h.nsig);
     if (opened == 0) {
         report("isigopen: none of the signals for record %s is readable\n", record);
         update_conversion_table();

@@ -7,7 +7,10 @@
 extern "C" long wfdbgetstart(WFDB_Signal s) {
     using namespace wfdb::input;
     InputState &st = state();
-    if (s < st.signals.size()) return st.groups[static_cast<size_t>(st.signals[s].group)]->offset();
+    if (s < st.signals.size()) {
+        size_t g = static_cast<size_t>(st.signals[s].group);
+        return g < st.groups.size() ? st.groups[g]->offset() : 0;
+    }
     // With no such input signal, signal 0 of the last header read.
     if (s == 0) {
         const wfdb::Header *h = wfdb::last_header();

@@ -18,7 +18,7 @@ int seek_group(unsigned g, long t) {
     if (st.groups.size() < 2 && st.frames == t && st.sample_in_frame >= params().ispfmax &&
         group.offset() == 0)
         return 0;
-    int status = group.seek(t);
+    int status = st.segments.active ? seek_segments(g, t) : group.seek(t);
     if (status == 0) {
         st.sample_in_frame = params().ispfmax;
         if (g == 0) st.frames = t;

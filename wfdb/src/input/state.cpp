@@ -11,6 +11,7 @@ InputState *const the_state = new InputState;
 
 void close_signals() {
     InputState &st = state();
+    st.segments.clear();
     st.groups.clear();
     st.signals.clear();
     st.frames = 0;
@@ -21,25 +22,30 @@ void close_signals() {
 
 void signals_changed() {
     InputState &st = state();
-    RecordParams &p = params();
-    int value = 0, spfmax = 1, skew = 0;
+    int value = 0, spfmax = 1;
     for (InputSignal &s : st.signals) {
         s.value = value;
         value += s.line.spf;
         spfmax = std::max(spfmax, s.line.spf);
-        skew = std::max(skew, s.line.skew);
     }
     st.values = value;
-    if (skew != st.lookahead)
-        for (auto &g : st.groups) g->unprime();
-    st.lookahead = skew;
     st.multirate = spfmax > 1;
-    p.ispfmax = spfmax;
+    params().ispfmax = spfmax;
     st.frame.assign(static_cast<size_t>(value), 0);
     st.scratch.assign(static_cast<size_t>(value) + 1, 0);
     st.sample_in_frame = spfmax;
+    groups_changed();
+}
+
+void groups_changed() {
+    InputState &st = state();
+    int skew = 0;
+    for (auto &g : st.groups) skew = std::max(skew, g->max_skew());
+    if (skew != st.lookahead)
+        for (auto &g : st.groups) g->unprime();
+    st.lookahead = skew;
     st.direct = nullptr;
-    if (st.groups.size() == 1 && skew == 0 && !st.multirate) {
+    if (st.groups.size() == 1 && skew == 0 && !st.multirate && !st.segments.variable) {
         auto *g = dynamic_cast<FileGroup *>(st.groups[0].get());
         if (g != nullptr && g->offset() == 0 && g->direct_readable()) st.direct = g;
     }
@@ -66,7 +72,6 @@ namespace wfdb {
 
 void input_quit() {
     input::close_signals();
-    input::state().segments.clear();
     header_quit();
 }
 

@@ -62,13 +62,17 @@ struct InputState {
 extern InputState *const the_state __attribute__((visibility("hidden")));
 inline InputState &state() { return *the_state; }
 
-// Closes every input signal (isigopen without '+'): the frame counter
-// restarts and ISPFMAX becomes 1.
+// Closes every input signal and any multi-segment record (isigopen without
+// '+', wfdbquit): the frame counter restarts and ISPFMAX becomes 1.
 void close_signals();
 
-// Recomputes what depends on the set of open signals: frame layout,
-// lookahead, ISPFMAX and SFREQ, the direct group.
+// Recomputes what depends on the set of open signals (frame layout,
+// ISPFMAX), then on the open groups.
 void signals_changed();
+
+// Recomputes what depends on the open groups: the lookahead (largest skew)
+// and the direct group.
+void groups_changed();
 
 // Recomputes what depends on whether getvec resamples.
 void signals_changed_resampling();
