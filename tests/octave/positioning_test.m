@@ -152,6 +152,23 @@
 %!       calls{9}.ret = calls{5}.ret;
 %!       calls{10}.ret = calls{5}.ret;
 %!     endif
+%!     ## sampfreq(RECORD) of the multi-segment record that is open reads its
+%!     ## header like any other (the reference took it for a segment nested
+%!     ## in the open record, failed with -2 and left no frequency).
+%!     before = 0;
+%!     nested = false;
+%!     for k = 1:numel (calls)
+%!       if (strcmp (calls{k}.fn, "sampfreq") && isfield (calls{k}, "stderr")
+%!           && ! isempty (strfind (calls{k}.stderr, "cannot be nested")))
+%!         nested = true;
+%!         calls{k} = rmfield (calls{k}, "stderr");
+%!       elseif (strcmp (calls{k}.fn, "sampfreq") && ! nested)
+%!         before = k;
+%!       endif
+%!       if (nested && any (strcmp (calls{k}.fn, {"sampfreq", "getifreq"})))
+%!         calls{k}.ret = calls{before}.ret;
+%!       endif
+%!     endfor
 %!     for k = 1:numel (calls)
 %!       ## A group without open signals is always reported as such, also
 %!       ## where the reference read past its arrays and answered 0.
