@@ -243,7 +243,7 @@ void patch_skewoff(json &experiment, const std::string &scratch) {
 
 // ---------------------------------------------------------------------------
 
-// Applies the departures to one experiment of a record. Returns the
+// Patches one experiment of a record where ours differs on purpose. Returns the
 // directory its rows files are to be read from.
 std::string patch(const std::string &record, json &experiment, int groups, const std::string &data_dir) {
     json &calls = experiment["calls"];

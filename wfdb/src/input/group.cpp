@@ -159,7 +159,7 @@ void FileGroup::clear_buffers(long frame) {
     base_ = rd_ = processed_ = end_ = fast_end_ = buf_;
 }
 
-bool FileGroup::fill() {
+void FileGroup::fill() {
     // Keep the window and a partial frame, at the front of the buffer.
     if (base_ != buf_) {
         long shift = base_ - buf_;
@@ -187,12 +187,10 @@ bool FileGroup::fill() {
         processed_ = buf_ + processed;
         end_ = buf_ + used;
     }
-    WFDB_Sample *before = processed_;
     untouched_ = false;
     decode_more();
     process_frames();
     update_fast_end();
-    return processed_ != before;
 }
 
 void FileGroup::decode_more() {

@@ -4,7 +4,7 @@
 // A group reads raw frames ahead of the frame being delivered: with skewed
 // signals the frame delivered as number t takes signal s from raw frame
 // t + skew(s), so every group keeps a window of the raw frames t ... t + L
-// (L = the largest skew of the open inputs). Reading raw frame t + L is
+// (L = the largest skew of the open groups). Reading raw frame t + L is
 // what counts for the end-of-data and checksum checks.
 #pragma once
 
@@ -113,7 +113,7 @@ public:
 
 private:
     int frames_in_window() const override { return static_cast<int>((rd_ - base_) / values_); }
-    bool fill();
+    void fill();
     void decode_more();
     void process_frames();
     void update_fast_end();
