@@ -156,20 +156,9 @@ const std::map<std::string, std::function<void(WriteCase &)>> &departures() {
              open["ret"] = 0;
              open["siginfo"] = json::array();
          }},
-        // wfdbsetstart for a signal that no header line describes gives no
-        // line an offset: the header agrees with the data written from
-        // byte 0, which then reads back whole.
-        {"setstart_unopened",
-         [](WriteCase &w) {
-             std::string &hea = w.files["wsu.hea"];
-             replace_once(hea, "wsu.dat 16+64 ", "wsu.dat 16 ");
-             replace_once(hea, "wsu.dat 16+64 ", "wsu.dat 16 ");
-             expect_complete_readback(w.readback, 9, "rows.txt");
-             w.rows["rows.txt"] = replay::read_file(w.folder + "/rows.txt");
-         }},
         // Read-backs where our reader departs: it checks group 0 of a
         // multi-group record, so the wrapped 12-bit values of group 0 end
-        // the read with a checksum error on the last frame ...
+        // the read with a checksum error on the last frame.
         {"invalid",
          [](WriteCase &w) {
              json *frames = find_call(w.readback, "getframe");
@@ -178,14 +167,6 @@ const std::map<std::string, std::function<void(WriteCase &)>> &departures() {
              (*frames)["stderr"] = "getvec: checksum error in signal 0\ngetvec: checksum error in signal 1\n";
              std::string &rows = w.rows["readback.frame.txt"];
              rows.erase(rows.rfind('\n', rows.size() - 2) + 1);
-         }},
-        // ... and the groups positioned at their byte offsets before the
-        // first read are not checked, so a short file just ends the data.
-        {"setstart",
-         [](WriteCase &w) {
-             json *frames = find_call(w.readback, "getframe");
-             (*frames)["final_ret"] = -1;
-             frames->erase("stderr");
          }},
     };
     return table;

@@ -19,6 +19,16 @@
 %! assert (TAVO_getwfdb (), ".");
 
 %!test
+%! ## WFDB="@file" stands for the contents of that file.
+%! dir = tavo_scratch ("database_path");
+%! fid = fopen (fullfile (dir, "dbpath"), "w");
+%! fprintf (fid, ". /nowhere http://example.invalid/db\n");
+%! fclose (fid);
+%! [status, output] = run_in_child ("printf ('<%s>', TAVO_getwfdb ());", dir, "@dbpath");
+%! assert (status, 0);
+%! assert (output, "<. /nowhere http://example.invalid/db>");
+
+%!test
 %! ## One input names the file itself (a null record name); a file that is
 %! ## not found gives the empty string.
 %! cd (tavo_shared ("reference", "records"));
@@ -29,6 +39,7 @@
 %!   {"dat", "nosuch"},    ""
 %!   {"", "100s.dat"},     "./100s.dat"
 %!   {"hea", "../records/100s"}, ""
+%!   {"hea", "-"},         ""
 %! };
 %! for k = 1:rows (cases)
 %!   p = TAVO_wfdbfile (cases{k, 1}{:});

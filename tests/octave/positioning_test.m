@@ -18,6 +18,11 @@
 %! TAVO_setgvmode ("WFDB_LOWRES");
 %! assert (TAVO_getifreq (), 100);
 %! TAVO_setsampfreq (0);
+%! ## No group exists yet, also at the time where reading would start.
+%! for t = [0 10]
+%!   assert_error (@() TAVO_isgsettime (1, t),
+%!                 "TAVO_isgsettime: Failure: incorrect signal group number specified");
+%! endfor
 
 %!test
 %! ## Argument errors, raised before the library is called.
@@ -147,15 +152,23 @@
 %!       calls{9}.ret = calls{5}.ret;
 %!       calls{10}.ret = calls{5}.ret;
 %!     endif
-%!     if (strcmp (doc.record, "multi") && strncmp (name, "freq_", 5) && numel (calls) >= 9)
-%!       ## sampfreq of the open multi-segment record reads its header like
-%!       ## any other header: the frame rate, which then stays (the reference
-%!       ## took the record for a segment nested in itself and failed).
-%!       k = numel (calls) - 3;
-%!       calls{k}.ret = calls{k - 1}.ret;
-%!       calls{k + 2}.ret = calls{k - 2}.ret;
-%!       calls{k + 3}.ret = calls{k - 1}.ret;
-%!     endif
+%!     ## sampfreq(RECORD) of the multi-segment record that is open reads its
+%!     ## header like any other (the reference took it for a segment nested
+%!     ## in the open record, failed with -2 and left no frequency).
+%!     before = 0;
+%!     nested = false;
+%!     for k = 1:numel (calls)
+%!       if (strcmp (calls{k}.fn, "sampfreq") && isfield (calls{k}, "stderr")
+%!           && ! isempty (strfind (calls{k}.stderr, "cannot be nested")))
+%!         nested = true;
+%!         calls{k} = rmfield (calls{k}, "stderr");
+%!       elseif (strcmp (calls{k}.fn, "sampfreq") && ! nested)
+%!         before = k;
+%!       endif
+%!       if (nested && any (strcmp (calls{k}.fn, {"sampfreq", "getifreq"})))
+%!         calls{k}.ret = calls{before}.ret;
+%!       endif
+%!     endfor
 %!     for k = 1:numel (calls)
 %!       ## A group without open signals is always reported as such, also
 %!       ## where the reference read past its arrays and answered 0.

@@ -36,9 +36,6 @@ function files = write_case_files (folder)
         bytes = [bytes le16(mod (v, 65536))];
       endfor
       files = set_bytes (files, "real.dat", bytes);
-    case "setstart_unopened"
-      % An offset given for a signal no line describes is written nowhere.
-      files = replace_in (files, "wsu.hea", "16+64 ", "16 ");
   endswitch
 endfunction
 

@@ -400,10 +400,17 @@ int FileGroup::seek(long t) {
 }
 
 void FileGroup::rewind_prolog() {
-    // Nothing read yet: the group is at frame 0 already.
+    // Nothing read yet: the group is at frame 0 already. Positioning there
+    // counts as a seek, which ends the checks, unless the file stops short
+    // of its prolog: that seek fails and changes nothing, and the first
+    // read meets the unexpected end of the file.
     if (untouched_) {
-        checks_ = false;
-        update_fast_end();
+        struct stat st;
+        bool short_file = fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) && offset_ > st.st_size;
+        if (!short_file) {
+            checks_ = false;
+            update_fast_end();
+        }
         return;
     }
     seek(0);

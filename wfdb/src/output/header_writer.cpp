@@ -61,7 +61,8 @@ std::string record_line(const char *record, const WFDB_Siginfo *siarray, unsigne
 
 // The byte offset written on line s: the offset of output signal s's group,
 // or else the latest one given by wfdbsetstart to any signal of the line's
-// group (adjacent lines naming the same file).
+// group (adjacent lines naming the same file) or to a signal that has no
+// line of its own, which, as always, stands for the whole record.
 long line_offset(const OutputState &st, const WFDB_Siginfo *siarray, unsigned nsig, unsigned s) {
     if (s < st.signals.size()) {
         long start = st.groups[st.signals[s].group_index]->start;
@@ -77,13 +78,17 @@ long line_offset(const OutputState &st, const WFDB_Siginfo *siarray, unsigned ns
     while (last + 1 < nsig && same_file(last + 1, s)) last++;
     long bytes = 0;
     unsigned long order = 0;
-    for (auto it = st.pending_offsets.lower_bound(first);
-         it != st.pending_offsets.end() && it->first <= last; ++it) {
-        if (it->second.order > order) {
-            order = it->second.order;
-            bytes = it->second.bytes;
+    auto consider = [&](const PendingOffset &pending) {
+        if (pending.order > order) {
+            order = pending.order;
+            bytes = pending.bytes;
         }
-    }
+    };
+    for (auto it = st.pending_offsets.lower_bound(first);
+         it != st.pending_offsets.end() && it->first <= last; ++it)
+        consider(it->second);
+    for (auto it = st.pending_offsets.lower_bound(nsig); it != st.pending_offsets.end(); ++it)
+        consider(it->second);
     return bytes;
 }
 
