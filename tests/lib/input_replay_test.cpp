@@ -186,16 +186,18 @@ struct Skewoff {
         int status = isgsettime(1, t);
         return status < 0 ? status : isgsettime(0, t);
     }
-    // One frame: signal 1 from 3 frames ahead, signal 2 from 1 ahead. A read
-    // at frame 0 puts both groups (which have prologs) back at frame 0.
+    // One frame: signal 1 from 3 frames ahead, signal 2 from 1 ahead; each
+    // group that still has its frame moves on, also when the other has
+    // none. A read at frame 0 puts both groups (which have prologs) back at
+    // frame 0.
     int getvec(std::vector<int> &v) {
         if (frames == 0) pos0 = pos1 = 0, end0 = end1 = false;
         frames++;
-        if (end0 || pos0 + 3 >= kFrames) return -1;
-        if (end1 || pos1 + 1 >= kFrames) return pos0++, -1;
-        v = {a0[pos0], a1[pos0 + 3], b[pos1 + 1]};
-        pos0++, pos1++;
-        return 3;
+        bool have0 = !end0 && pos0 + 3 < kFrames, have1 = !end1 && pos1 + 1 < kFrames;
+        if (have0 && have1) v = {a0[pos0], a1[pos0 + 3], b[pos1 + 1]};
+        if (have0) pos0++;
+        if (have1) pos1++;
+        return have0 && have1 ? 3 : -1;
     }
 };
 

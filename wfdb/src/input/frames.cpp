@@ -27,11 +27,9 @@ int read_groups(WFDB_Sample *vector) {
         int group_status = g.prime(st.lookahead);
         int code = g.read_next();
         if (code != kFrameOk) group_status = code;
-        if (group_status != kFrameOk) {
-            status = group_status;
-            // The first group to end ends the frame.
-            if (ends_reading(group_status)) break;
-        }
+        // Every group is read, also after one has ended; the last condition
+        // met is the frame's.
+        if (group_status != kFrameOk) status = group_status;
         if (g.window_ready(st.lookahead)) {
             if (!g.has_skew()) {
                 std::memcpy(out, g.window(0), static_cast<size_t>(g.values()) * sizeof(WFDB_Sample));
