@@ -16,7 +16,6 @@
 
 #include <wfdb/wfdb.h>
 
-#include "annotations/annotations.h"
 #include "replay.h"
 
 namespace {
@@ -114,20 +113,7 @@ TEST(Annotations, NothingOpen) {
     expect_agrees(json{{"calls", kept}}, in_dir(replay::reference_records()));
 }
 
-// Whether isigopen works yet: the experiments that open signals first are
-// run only then.
-bool signals_can_be_opened() {
-    static int known = -1;
-    if (known < 0) {
-        replay::Result r = replay::replay(json::parse(R"([{"fn": "isigopen", "args": ["100s", null, 0]}])"),
-                                          in_dir(replay::reference_records()));
-        known = !r.calls.empty() && r.calls[0].value("ret", -1) >= 0;
-    }
-    return known == 1;
-}
-
 TEST(Annotations, AnnotationsAndHighResolution) {
-    if (!signals_can_be_opened()) GTEST_SKIP() << "isigopen is not available yet";
     json doc = replay::load(replay::reference_expected() + "/sequences.json");
     expect_agrees(*replay::find_experiment(doc, "annotations_and_highres"),
                   in_dir(replay::reference_records()));
@@ -138,7 +124,6 @@ TEST(Annotations, CorpusAnnotators) {
         json doc = replay::load(replay::corpus_expected() + "/" + file);
         for (const json &experiment : doc["experiments"]) {
             SCOPED_TRACE(std::string(file) + ": " + experiment["name"].get<std::string>());
-            if (experiment["calls"][0]["fn"] == "isigopen" && !signals_can_be_opened()) continue;
             expect_agrees(experiment, in_dir(replay::corpus_records(), ". ./041s ./v102s"));
         }
     }
@@ -488,7 +473,10 @@ TEST(Annotations, CompletedAtExit) {
         n.anntyp = 1;
         putann(0, &n);
         putann(1, &n);
-        wfdb::set_output_time_resolution(1000);
+        // An input frequency also sets the time resolution of annotators
+        // opened later, which then record it at their start.
+        setsampfreq(360);
+        setifreq(1000);
         char again[] = "+x";
         WFDB_Anninfo r[] = {output("res", WFDB_WRITE)};
         annopen(again, r, 1);

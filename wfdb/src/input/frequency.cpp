@@ -5,6 +5,7 @@
 
 #include <wfdb/wfdb.h>
 
+#include "annotations/annotations.h"
 #include "header.h"
 #include "messages.h"
 #include "params.h"
@@ -71,6 +72,8 @@ extern "C" int setifreq(WFDB_Frequency f) {
     if (r.in_ticks < 1) r.in_ticks = 1;
     if (r.out_ticks < 1) r.out_ticks = 1;
     input::signals_changed_resampling();
+    // Annotations written from now on are in these units too, and say so.
+    set_output_time_resolution(f);
     return 0;
 }
 
