@@ -22,14 +22,6 @@ namespace {
 
 using replay::json;
 
-replay::Setup in_dir(const std::string &dir, const std::string &wfdb = ".") {
-    replay::Setup setup;
-    setup.working_dir = dir;
-    setup.data_dir = dir;
-    setup.env["WFDB"] = wfdb;
-    return setup;
-}
-
 void expect_agrees(const json &experiment, const replay::Setup &setup) {
     for (const auto &problem : replay::check_experiment(experiment, setup)) ADD_FAILURE() << problem;
 }
@@ -89,7 +81,7 @@ TEST(Annotations, ReferenceAnnotators) {
         for (json &experiment : doc["experiments"]) {
             SCOPED_TRACE(std::string(file) + ": " + experiment["name"].get<std::string>());
             if (doc["annotator"] == "gen") deliver_gen_first(experiment);
-            expect_agrees(experiment, in_dir(replay::reference_records()));
+            expect_agrees(experiment, replay::reference_setup());
         }
     }
 }
@@ -97,7 +89,7 @@ TEST(Annotations, ReferenceAnnotators) {
 TEST(Annotations, CodeTables) {
     json doc = replay::load(replay::reference_expected() + "/codes.json");
     for (const json &experiment : doc["experiments"])
-        expect_agrees(experiment, in_dir(replay::reference_records()));
+        expect_agrees(experiment, replay::reference_setup());
 }
 
 // The annotation calls of the experiment made with nothing open.
@@ -110,13 +102,13 @@ TEST(Annotations, NothingOpen) {
         if (fn == "getann" || fn == "putann" || fn == "iannsettime") kept.push_back(call);
     }
     ASSERT_EQ(kept.size(), 3u);
-    expect_agrees(json{{"calls", kept}}, in_dir(replay::reference_records()));
+    expect_agrees(json{{"calls", kept}}, replay::reference_setup());
 }
 
 TEST(Annotations, AnnotationsAndHighResolution) {
     json doc = replay::load(replay::reference_expected() + "/sequences.json");
     expect_agrees(*replay::find_experiment(doc, "annotations_and_highres"),
-                  in_dir(replay::reference_records()));
+                  replay::reference_setup());
 }
 
 TEST(Annotations, CorpusAnnotators) {
@@ -124,7 +116,7 @@ TEST(Annotations, CorpusAnnotators) {
         json doc = replay::load(replay::corpus_expected() + "/" + file);
         for (const json &experiment : doc["experiments"]) {
             SCOPED_TRACE(std::string(file) + ": " + experiment["name"].get<std::string>());
-            expect_agrees(experiment, in_dir(replay::corpus_records(), ". ./041s ./v102s"));
+            expect_agrees(experiment, replay::corpus_setup());
         }
     }
 }
@@ -165,7 +157,7 @@ TEST(Annotations, WriteCases) {
         json experiment = doc["experiment"];
         json readback = doc["readback"];
         std::string files_from = case_dir;
-        replay::Setup setup = in_dir(replay::scratch_dir(std::string("annotations/") + name));
+        replay::Setup setup = replay::scratch_setup(std::string("annotations/") + name);
         if (std::string(name) == "putann_backwards_nosort") setup.env["WFDBANNSORT"] = "0";
 
         if (std::string(name).rfind("putann_backwards", 0) == 0) {
@@ -194,7 +186,7 @@ TEST(Annotations, GeneratedReferenceFiles) {
     json doc = replay::load(replay::reference_expected() + "/generation.json");
     for (const char *file : {"100s.gen", "100s.aha"}) {
         SCOPED_TRACE(file);
-        replay::Setup setup = in_dir(replay::scratch_dir(std::string("annotations/gen_") + file));
+        replay::Setup setup = replay::scratch_setup(std::string("annotations/gen_") + file);
         expect_agrees(*replay::find_experiment(doc, file), setup);
         EXPECT_EQ(replay::hex_of(bytes_of_file(setup.working_dir + "/" + file)),
                   replay::hex_of(bytes_of_file(replay::reference_records() + "/" + file)));
@@ -228,7 +220,7 @@ struct Mit {
 // A scratch folder holding the given files.
 replay::Setup with_files(const std::string &name,
                          const std::vector<std::pair<std::string, std::string>> &files) {
-    replay::Setup setup = in_dir(replay::scratch_dir("annotations/" + name));
+    replay::Setup setup = replay::scratch_setup("annotations/" + name);
     for (const auto &[file, bytes] : files) write_file(setup.working_dir + "/" + file, bytes);
     return setup;
 }
@@ -280,7 +272,7 @@ TEST(Annotations, FirstAnnotationAtTimeZero) {
 // time of the previous annotation would be the end word 0 and cut the file
 // there; it goes out as a null annotation instead, and what follows stays.
 TEST(Annotations, NoEndWordInMidFile) {
-    replay::Setup setup = in_dir(replay::scratch_dir("annotations/no_end_word"));
+    replay::Setup setup = replay::scratch_setup("annotations/no_end_word");
     auto put = [](long time, int anntyp) {
         return json{{"fn", "putann"}, {"args", {0, annotation(time, anntyp)}}, {"ret", 0}};
     };
@@ -358,7 +350,7 @@ TEST(Annotations, MissingEndWord) {
 // failing entry usable, and no slot for the failed one; the next annopen
 // closes them (completing the output) and works.
 TEST(Annotations, PartlyFailedAnnopen) {
-    replay::Setup setup = in_dir(replay::reference_records());
+    replay::Setup setup = replay::reference_setup();
     json missing = open_input("100s", {"nosuch"}, -3);
     missing["stderr"] = "annopen: can't read annotator nosuch for record 100s\n";
     json atr_first = annotation(18, 28, 0, 0, 0, "(N");
@@ -371,7 +363,7 @@ TEST(Annotations, PartlyFailedAnnopen) {
         missing, get_fails(0, -2, "getann: can't read annotator 0\n")}),
         setup);
 
-    replay::Setup out = in_dir(replay::scratch_dir("annotations/partly_failed"));
+    replay::Setup out = replay::scratch_setup("annotations/partly_failed");
     json one = annotation(10, 1);
     expect_agrees(experiment({
         json{{"fn", "annopen"}, {"args", {"w", {{{"name", "one"}, {"stat", 1}}, {{"name", "bad name"}, {"stat", 1}}}, 2}},
@@ -386,7 +378,7 @@ TEST(Annotations, PartlyFailedAnnopen) {
 // WFDBANNSORT says and whatever sortann is on the PATH; the file stays as
 // written, and closing it prints the advice.
 TEST(Annotations, OutOfOrderNeverRunsAProgram) {
-    replay::Setup setup = in_dir(replay::scratch_dir("annotations/out_of_order"));
+    replay::Setup setup = replay::scratch_setup("annotations/out_of_order");
     std::string bin = setup.working_dir + "/bin";
     mkdir(bin.c_str(), 0755);
     write_file(bin + "/sortann", "#!/bin/sh\ntouch \"" + setup.working_dir + "/sortann_ran\"\n");

@@ -17,14 +17,6 @@ namespace {
 
 using replay::json;
 
-replay::Setup in_reference_records() {
-    replay::Setup setup;
-    setup.working_dir = replay::reference_records();
-    setup.data_dir = replay::reference_expected();
-    setup.env["WFDB"] = ".";
-    return setup;
-}
-
 bool is_conversion(const json &call) {
     static const char *const names[] = {"aduphys", "physadu", "muvadu", "adumuv"};
     for (const char *name : names)
@@ -58,7 +50,7 @@ std::vector<json> units_experiments() {
 
 void expect_agrees(const json &experiment) {
     SCOPED_TRACE(experiment["name"].get<std::string>());
-    for (const auto &problem : replay::check_experiment(experiment, in_reference_records()))
+    for (const auto &problem : replay::check_experiment(experiment, replay::reference_setup()))
         ADD_FAILURE() << problem;
 }
 
@@ -74,7 +66,7 @@ TEST(Convert, RecordUnitsExperiments) {
 // The table of a multi-segment record is that of its first real segment.
 TEST(Convert, MultiSegmentUnitsExperiment) {
     json probe = json::array({{{"fn", "isigopen"}, {"args", {"multi", nullptr, 0}}}});
-    replay::Result opened = replay::replay(probe, in_reference_records());
+    replay::Result opened = replay::replay(probe, replay::reference_setup());
     if (opened.calls.empty() || opened.calls[0]["ret"].get<int>() < 0)
         GTEST_SKIP() << "multi-segment records are not read yet";
     for (const json &experiment : units_experiments())
@@ -134,7 +126,7 @@ TEST(Convert, NothingOpen) {
     // adumuv: a * 1000 / gain, rounded half away from zero, no baseline.
     calls.push_back({{"fn", "adumuv"}, {"batch", true}, {"signal", 0},
                      {"inputs", {-1, 0, 1, 2, 3, -3, 1000}}, {"results", {-5, 0, 5, 10, 15, -15, 5000}}});
-    for (const auto &problem : replay::check_experiment({{"calls", calls}}, in_reference_records()))
+    for (const auto &problem : replay::check_experiment({{"calls", calls}}, replay::reference_setup()))
         ADD_FAILURE() << problem;
 }
 

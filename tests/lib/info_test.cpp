@@ -70,18 +70,12 @@ void check_info_experiments(const std::string &expected_dir, const replay::Setup
 }
 
 TEST(Info, ReferenceRecords) {
-    replay::Setup setup;
-    setup.working_dir = replay::reference_records();
-    setup.data_dir = replay::reference_expected();
-    setup.env["WFDB"] = ".";
+    replay::Setup setup = replay::reference_setup();
     check_info_experiments(replay::reference_expected(), setup);
 }
 
 TEST(Info, MultiSegmentAfterOpen) {
-    replay::Setup setup;
-    setup.working_dir = replay::reference_records();
-    setup.data_dir = replay::reference_expected();
-    setup.env["WFDB"] = ".";
+    replay::Setup setup = replay::reference_setup();
     json probe = json::array({{{"fn", "isigopen"}, {"args", {"multi", nullptr, 0}}}});
     replay::Result opened = replay::replay(probe, setup);
     if (opened.calls.empty() || opened.calls[0]["ret"].get<int>() < 0)
@@ -90,19 +84,8 @@ TEST(Info, MultiSegmentAfterOpen) {
 }
 
 TEST(Info, CorpusRecords) {
-    replay::Setup setup;
-    setup.working_dir = replay::corpus_records();
-    setup.data_dir = replay::corpus_expected();
-    setup.env["WFDB"] = ". ./041s ./v102s";
+    replay::Setup setup = replay::corpus_setup();
     check_info_experiments(replay::corpus_expected(), setup);
-}
-
-replay::Setup in_scratch(const std::string &name) {
-    replay::Setup setup;
-    setup.working_dir = replay::scratch_dir("info/" + name);
-    setup.data_dir = setup.working_dir;
-    setup.env["WFDB"] = ".";
-    return setup;
 }
 
 void write_text(const std::string &path, const std::string &text) {
@@ -120,7 +103,7 @@ void expect_no_problems(const json &calls, const replay::Setup &setup) {
 // any length come back whole; a setinfo file stays the target of putinfo
 // after a header is written, and is appended to.
 TEST(Info, PlacementAndTargets) {
-    replay::Setup setup = in_scratch("placement");
+    replay::Setup setup = replay::scratch_setup("info/placement");
     std::string long_line(700, 'x');
     write_text(setup.working_dir + "/r.hea",
                "#leading\n#skipped\nr 2 100 10\n#between\nr.dat 16 200 12 0 0 0 0 a\n"
@@ -157,7 +140,7 @@ TEST(Info, PlacementAndTargets) {
 // A loaded list, even an empty one, outlives later opens; getinfo(NULL)
 // goes on with it until getinfo(record) or wfdb_freeinfo.
 TEST(Info, ListPersists) {
-    replay::Setup setup = in_scratch("persists");
+    replay::Setup setup = replay::scratch_setup("info/persists");
     write_text(setup.working_dir + "/a.hea", "a 0 100\n#one\n#two\n");
     write_text(setup.working_dir + "/b.hea", "b 0 100\n#bee\n");
     expect_no_problems(json::parse(R"([

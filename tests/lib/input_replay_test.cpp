@@ -19,22 +19,6 @@ namespace {
 
 using replay::json;
 
-replay::Setup reference_setup() {
-    replay::Setup setup;
-    setup.working_dir = replay::reference_records();
-    setup.data_dir = replay::reference_expected();
-    setup.env["WFDB"] = ".";
-    return setup;
-}
-
-replay::Setup corpus_setup() {
-    replay::Setup setup;
-    setup.working_dir = replay::corpus_records();
-    setup.data_dir = replay::corpus_expected();
-    setup.env["WFDB"] = ". ./041s ./v102s";
-    return setup;
-}
-
 // The experiments that exercise the reading side (getinfo and the unit
 // conversions are replayed by their own tests).
 bool is_input_experiment(const std::string &name) {
@@ -289,7 +273,7 @@ void check_record(const std::string &record, const replay::Setup &setup) {
 class ReferenceRecord : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ReferenceRecord, InputExperiments) {
-    check_record(GetParam(), reference_setup());
+    check_record(GetParam(), replay::reference_setup());
 }
 
 INSTANTIATE_TEST_SUITE_P(All, ReferenceRecord, ::testing::ValuesIn(records_of(replay::reference_expected())),
@@ -298,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(All, ReferenceRecord, ::testing::ValuesIn(records_of(re
 class CorpusRecord : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(CorpusRecord, InputExperiments) {
-    check_record(GetParam(), corpus_setup());
+    check_record(GetParam(), replay::corpus_setup());
 }
 
 INSTANTIATE_TEST_SUITE_P(All, CorpusRecord, ::testing::ValuesIn(records_of(replay::corpus_expected())),
@@ -337,7 +321,7 @@ TEST_P(TopicExperiments, ReadingCalls) {
         // Nothing open: isgsettime gives -2 and its message for every t
         // (also where the reference crashed).
         patch_missing_groups(trimmed["calls"], 0);
-        for (const auto &problem : replay::check_experiment(trimmed, reference_setup())) ADD_FAILURE() << problem;
+        for (const auto &problem : replay::check_experiment(trimmed, replay::reference_setup())) ADD_FAILURE() << problem;
     }
 }
 

@@ -14,11 +14,8 @@ using fixture::Dir;
 using fixture::le16;
 
 void expect_in_reference_records(const std::string &calls) {
-    replay::Setup setup;
-    setup.working_dir = replay::reference_records();
-    setup.data_dir = replay::reference_expected();
-    setup.env["WFDB"] = ".";
-    for (const auto &problem : replay::check_experiment({{"calls", replay::json::parse(calls)}}, setup))
+    for (const auto &problem :
+         replay::check_experiment({{"calls", replay::json::parse(calls)}}, replay::reference_setup()))
         ADD_FAILURE() << problem;
 }
 

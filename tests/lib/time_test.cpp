@@ -15,14 +15,6 @@ namespace {
 
 using replay::json;
 
-replay::Setup in_reference_records() {
-    replay::Setup setup;
-    setup.working_dir = replay::reference_records();
-    setup.data_dir = replay::reference_expected();
-    setup.env["WFDB"] = ".";
-    return setup;
-}
-
 // "[HH:MM:SS dd/mm/yyyy]", or with ".mmm" after the seconds: what a time of
 // day after a base time read from the clock looks like.
 bool is_dated_time_of_day(const std::string &text) {
@@ -39,7 +31,7 @@ bool is_dated_time_of_day(const std::string &text) {
 }
 
 void expect_agrees(const json &experiment) {
-    for (const auto &problem : replay::check_experiment(experiment, in_reference_records()))
+    for (const auto &problem : replay::check_experiment(experiment, replay::reference_setup()))
         ADD_FAILURE() << problem;
 }
 
@@ -78,7 +70,7 @@ TEST(Time, BaseTimeFromClock) {
         if (!from_clock) continue;
         SCOPED_TRACE(experiment["name"].get<std::string>());
 
-        replay::Result ours = replay::replay(experiment["calls"], in_reference_records());
+        replay::Result ours = replay::replay(experiment["calls"], replay::reference_setup());
         ASSERT_EQ(ours.calls.size(), experiment["calls"].size());
         for (size_t i = 0; i < ours.calls.size(); i++) {
             const json &want = experiment["calls"][i];
@@ -172,7 +164,7 @@ TEST(Time, DateSuffixIsNeverStale) {
     // After earlier conversions, the clock base shows its date with the blank.
     json after = json::array({call("timstr", {0}, "    0:00"), call("setbasetime", {nullptr}, 0),
                               call("timstr", {0}, "")});
-    replay::Result ours = replay::replay(after, in_reference_records());
+    replay::Result ours = replay::replay(after, replay::reference_setup());
     ASSERT_EQ(ours.calls.size(), 3u);
     EXPECT_TRUE(is_dated_time_of_day(ours.calls[2]["ret"].get<std::string>())) << ours.calls[2]["ret"];
 }

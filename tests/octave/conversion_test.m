@@ -83,7 +83,7 @@
 %! problems = {};
 %! files = dir (tavo_shared ("reference", "expected", "*.json"));
 %! for f = 1:numel (files)
-%!   doc = reference_json (files(f).name);
+%!   doc = reference_json (files(f).name, "units");
 %!   if (! isfield (doc, "record") || (strcmp (doc.record, "multi") && ! reads_multi_segment ()))
 %!     continue;
 %!   endif

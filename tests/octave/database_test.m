@@ -75,7 +75,7 @@
 %! problems = {};
 %! files = dir (tavo_shared ("reference", "expected", "*.json"));
 %! for f = 1:numel (files)
-%!   doc = reference_json (files(f).name);
+%!   doc = reference_json (files(f).name, "wfdbgetstart");
 %!   if (! isfield (doc, "record") || (strcmp (doc.record, "multi") && ! reads_multi_segment ()))
 %!     continue;
 %!   endif

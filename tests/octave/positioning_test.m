@@ -120,7 +120,7 @@
 %! problems = {};
 %! files = dir (tavo_shared ("reference", "expected", "*.json"));
 %! for f = 1:numel (files)
-%!   doc = reference_json (files(f).name);
+%!   doc = reference_json (files(f).name, "open|freq_.*|sampfreq_fresh|isgsettime.*");
 %!   if (! isfield (doc, "record"))
 %!     continue;
 %!   endif

@@ -64,6 +64,14 @@ std::string reference_writes();
 std::string corpus_records();
 std::string corpus_expected();
 
+// The conditions the reference data were recorded in: the reference
+// records with WFDB ".", the corpus records with their sub-folders on the
+// path, or a fresh scratch folder (named below the build tree's scratch
+// directory) that is also where rows files are looked for.
+Setup reference_setup();
+Setup corpus_setup();
+Setup scratch_setup(const std::string &name);
+
 // A fresh, empty scratch directory under the build tree.
 std::string scratch_dir(const std::string &name);
 

@@ -52,6 +52,30 @@ std::string scratch_dir(const std::string &name) {
     return dir;
 }
 
+Setup reference_setup() {
+    Setup setup;
+    setup.working_dir = reference_records();
+    setup.data_dir = reference_expected();
+    setup.env["WFDB"] = ".";
+    return setup;
+}
+
+Setup corpus_setup() {
+    Setup setup;
+    setup.working_dir = corpus_records();
+    setup.data_dir = corpus_expected();
+    setup.env["WFDB"] = ". ./041s ./v102s";
+    return setup;
+}
+
+Setup scratch_setup(const std::string &name) {
+    Setup setup;
+    setup.working_dir = scratch_dir(name);
+    setup.data_dir = setup.working_dir;
+    setup.env["WFDB"] = ".";
+    return setup;
+}
+
 namespace {
 
 // Runs in the child: every call with its stderr captured, each result

@@ -111,6 +111,17 @@ public:
     WFDB_Sample *fast_end_ = nullptr;  // frames wholly before this need no check
     WFDB_Sample *base_ = nullptr;      // frame t of the window
 
+    // Copies the next frame of n values out of the decoded block when no
+    // check is due; false when the slow path has to read it.
+    bool take_frame(WFDB_Sample *vector, int n) {
+        const WFDB_Sample *p = rd_;
+        if (p + n > fast_end_) return false;
+        for (int i = 0; i < n; i++) vector[i] = p[i];
+        rd_ += n;
+        base_ = rd_;
+        return true;
+    }
+
 private:
     int frames_in_window() const override { return static_cast<int>((rd_ - base_) / values_); }
     void fill();

@@ -130,16 +130,9 @@ extern "C" int getvec(WFDB_Sample *vector) {
     // A lone group, read straight from its decoded block while no check
     // is due.
     FileGroup *g = st.direct_vectors;
-    if (g != nullptr && vector != nullptr) {
-        const int n = st.values;
-        const WFDB_Sample *p = g->rd_;
-        if (p + n <= g->fast_end_) {
-            for (int i = 0; i < n; i++) vector[i] = p[i];
-            g->rd_ += n;
-            g->base_ = g->rd_;
-            st.frames++;
-            return n;
-        }
+    if (g != nullptr && vector != nullptr && g->take_frame(vector, st.values)) {
+        st.frames++;
+        return st.values;
     }
     return getvec_slow(vector);
 }
