@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -49,35 +47,7 @@ private:
 // and whose WFDB is ".", so that the library starts from its initial
 // state; what it returns (empty when all is well) is reported as a failure.
 inline void in_child(const std::string &dir, const std::function<std::string()> &body) {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(fds[0]);
-        std::string problems = "cannot enter " + dir;
-        if (chdir(dir.c_str()) == 0) {
-            setenv("WFDB", ".", 1);
-            problems = body();
-        }
-        size_t done = 0;
-        while (done < problems.size()) {
-            ssize_t n = ::write(fds[1], problems.data() + done, problems.size() - done);
-            if (n <= 0) break;
-            done += static_cast<size_t>(n);
-        }
-        _exit(0);
-    }
-    close(fds[1]);
-    std::string problems;
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(fds[0], buf, sizeof buf)) > 0) problems.append(buf, static_cast<size_t>(n));
-    close(fds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child crashed";
-    EXPECT_EQ(problems, "");
+    EXPECT_EQ(replay::run_in_child(dir, body), "");
 }
 
 // Format 16 samples, little-endian.

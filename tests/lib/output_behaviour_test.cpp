@@ -68,32 +68,6 @@ json call(const std::string &fn, const json &args, const json &ret = json()) {
     return c;
 }
 
-// Runs body in a child process in dir and returns what it reports (empty
-// when all was as expected), so that library state never leaks between
-// tests.
-std::string in_child(const std::string &dir, const std::function<std::string()> &body) {
-    int fds[2];
-    if (pipe(fds) != 0) return "pipe failed";
-    std::fflush(nullptr);
-    pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        std::string report = chdir(dir.c_str()) == 0 ? body() : "chdir failed";
-        if (write(fds[1], report.data(), report.size()) < 0) _exit(2);
-        _exit(0);
-    }
-    close(fds[1]);
-    std::string report;
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(fds[0], buf, sizeof buf)) > 0) report.append(buf, static_cast<size_t>(n));
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) report += " (child did not exit normally)";
-    return report;
-}
-
 std::string expect_equal(const std::string &what, const std::string &got, const std::string &want) {
     return got == want ? "" : what + ": expected '" + want + "', got '" + got + "'\n";
 }
@@ -158,7 +132,7 @@ TEST(Writer, UnfinishedPackingGroupsAreWritten) {
 // files keep their partial block until close, then pad it once.
 TEST(Writer, HeaderWritesLeaveTheSamplesOnDisk) {
     std::string dir = replay::scratch_dir("output/durable");
-    std::string report = in_child(dir, [] {
+    std::string report = replay::run_in_child(dir, [] {
         std::string r;
         setsampfreq(100);
         WFDB_Siginfo s[2] = {make_signal("p.dat", 212), make_signal("b.dat", 16, 1, 16)};
@@ -246,7 +220,7 @@ TEST(Writer, MissingStringsInDescriptions) {
 // the library goes on working: later headers, putinfo and wfdbquit.
 TEST(Writer, HeaderOnStandardOutput) {
     std::string dir = replay::scratch_dir("output/stdout");
-    std::string report = in_child(dir, [] {
+    std::string report = replay::run_in_child(dir, [] {
         int out = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(out, 1);
         close(out);
@@ -332,7 +306,7 @@ TEST(Writer, RecordLinesAndNames) {
 // reports a failed write on every sample of the group from then on.
 TEST(Writer, CallerArrayAndWriteErrors) {
     std::string dir = replay::scratch_dir("output/errors");
-    std::string report = in_child(dir, [] {
+    std::string report = replay::run_in_child(dir, [] {
         std::string r;
         WFDB_Siginfo s[2] = {make_signal("v.dat", 212), make_signal("v.dat", 212)};
         osigfopen(s, 2);

@@ -81,20 +81,13 @@
 %! cd (tavo_shared ("reference", "records"));
 %! setenv ("WFDB", ".");
 %! problems = {};
-%! files = dir (tavo_shared ("reference", "expected", "*.json"));
-%! for f = 1:numel (files)
-%!   doc = reference_json (files(f).name, "units");
-%!   if (! isfield (doc, "record") || (strcmp (doc.record, "multi") && ! reads_multi_segment ()))
-%!     continue;
-%!   endif
-%!   for e = reference_list (doc.experiments)'
-%!     if (strcmp (e{1}.name, "units"))
-%!       ## A fresh library has no conversion table; an open in which no
-%!       ## signal opens empties it.
-%!       evalc ("S = TAVO_isigopen ('missingdat');");
-%!       found = gateway_replay (e{1}.calls);
-%!       problems = [problems, cellfun(@(p) [files(f).name ": " p], found, "UniformOutput", false)];
-%!     endif
+%! for d = record_references ("units")
+%!   for e = reference_list (d{1}.experiments)'
+%!     ## A fresh library has no conversion table; an open in which no
+%!     ## signal opens empties it.
+%!     evalc ("S = TAVO_isigopen ('missingdat');");
+%!     found = gateway_replay (e{1}.calls);
+%!     problems = [problems, cellfun(@(p) [d{1}.file ": " p], found, "UniformOutput", false)];
 %!   endfor
 %! endfor
 %! assert (isempty (problems), "%s", strjoin (problems, "\n"));

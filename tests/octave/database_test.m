@@ -73,19 +73,12 @@
 %! ## The start offsets of the records' reference data, through the gateway.
 %! cd (tavo_shared ("reference", "records"));
 %! problems = {};
-%! files = dir (tavo_shared ("reference", "expected", "*.json"));
-%! for f = 1:numel (files)
-%!   doc = reference_json (files(f).name, "wfdbgetstart");
-%!   if (! isfield (doc, "record") || (strcmp (doc.record, "multi") && ! reads_multi_segment ()))
-%!     continue;
-%!   endif
-%!   for e = reference_list (doc.experiments)'
-%!     if (strcmp (e{1}.name, "wfdbgetstart"))
-%!       ## As in a fresh library, the most recent header read has no offset.
-%!       S = TAVO_isigopen ("100s");
-%!       found = gateway_replay (e{1}.calls);
-%!       problems = [problems, cellfun(@(p) [files(f).name ": " p], found, "UniformOutput", false)];
-%!     endif
+%! for d = record_references ("wfdbgetstart")
+%!   for e = reference_list (d{1}.experiments)'
+%!     ## As in a fresh library, the most recent header read has no offset.
+%!     S = TAVO_isigopen ("100s");
+%!     found = gateway_replay (e{1}.calls);
+%!     problems = [problems, cellfun(@(p) [d{1}.file ": " p], found, "UniformOutput", false)];
 %!   endfor
 %! endfor
 %! assert (isempty (problems), "%s", strjoin (problems, "\n"));

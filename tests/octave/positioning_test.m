@@ -118,15 +118,8 @@
 %! cd (tavo_shared ("reference", "records"));
 %! setenv ("WFDB", ".");
 %! problems = {};
-%! files = dir (tavo_shared ("reference", "expected", "*.json"));
-%! for f = 1:numel (files)
-%!   doc = reference_json (files(f).name, "open|freq_.*|sampfreq_fresh|isgsettime.*");
-%!   if (! isfield (doc, "record"))
-%!     continue;
-%!   endif
-%!   if (strcmp (doc.record, "multi") && ! reads_multi_segment ())
-%!     continue;  # multi-segment records are not read yet
-%!   endif
+%! for d = record_references ("open|freq_.*|sampfreq_fresh|isgsettime.*")
+%!   doc = d{1};
 %!   max_spf = 1;
 %!   groups = 0;
 %!   for e = reference_list (doc.experiments)'
@@ -134,9 +127,6 @@
 %!     if (strcmp (name, "open"))
 %!       max_spf = e{1}.max_spf;
 %!       groups = e{1}.groups;
-%!     endif
-%!     if (! (strncmp (name, "isgsettime", 10) || strncmp (name, "freq_", 5)
-%!            || strcmp (name, "sampfreq_fresh")))
 %!       continue;
 %!     endif
 %!     if (strcmp (doc.record, "skewoff") && strncmp (name, "isgsettime", 10))
@@ -185,7 +175,7 @@
 %!       calls{5}.ret = -3;
 %!     endif
 %!     found = gateway_replay (calls);
-%!     where = sprintf ("%s %s: ", files(f).name, name);
+%!     where = sprintf ("%s %s: ", doc.file, name);
 %!     problems = [problems, cellfun(@(p) [where p], found, "UniformOutput", false)];
 %!   endfor
 %! endfor

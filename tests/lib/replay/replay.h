@@ -8,6 +8,7 @@
 // be compared with compare().
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -74,6 +75,12 @@ Setup scratch_setup(const std::string &name);
 
 // A fresh, empty scratch directory under the build tree.
 std::string scratch_dir(const std::string &name);
+
+// Runs `body` in a fresh child process whose working directory is `dir`
+// and whose WFDB is ".", so that the library starts from its initial
+// state. Returns what `body` returned, with a note when the child did not
+// exit normally.
+std::string run_in_child(const std::string &dir, const std::function<std::string()> &body);
 
 // The contents of a file, or "" when it cannot be read.
 std::string read_file(const std::string &path);

@@ -145,6 +145,37 @@ Result replay(const json &calls, const Setup &setup) {
     return result;
 }
 
+std::string run_in_child(const std::string &dir, const std::function<std::string()> &body) {
+    int fds[2];
+    if (pipe(fds) != 0) return "pipe failed";
+    std::fflush(nullptr);
+    pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        std::string report = "cannot enter " + dir;
+        if (chdir(dir.c_str()) == 0) {
+            setenv("WFDB", ".", 1);
+            report = body();
+        }
+        for (size_t done = 0; done < report.size();) {
+            ssize_t n = ::write(fds[1], report.data() + done, report.size() - done);
+            if (n <= 0) break;
+            done += static_cast<size_t>(n);
+        }
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string report;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0) report.append(buf, static_cast<size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) report += " (the child did not exit normally)";
+    return report;
+}
+
 std::vector<std::string> check_experiment(const json &experiment, const Setup &setup) {
     Result actual = replay(experiment["calls"], setup);
     return compare(experiment["calls"], actual, setup.data_dir);
