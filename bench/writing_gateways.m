@@ -2,7 +2,7 @@
 % 100) in format 212 and in format 16, each into a fresh output file, and
 % the TAVO_newheader that follows (which puts the samples on disk). Run
 % from the project root:
-%   octave --no-gui --quiet --eval "addpath(fullfile(pwd, 'build/mex')); run('bench/writing_gateways.m')"
+%   octave --no-gui --quiet --eval "addpath(fullfile(pwd, 'build', 'mex')); run('bench/writing_gateways.m')"
 here = pwd;
 dir = tempname ();
 mkdir (dir);
