@@ -4,10 +4,8 @@
 % project root:
 %   octave --no-gui --quiet --eval "addpath(fullfile(pwd, 'build', 'mex')); run('bench/annotations_bench.m')"
 % with TAVO_SHARED_DIR naming the shared data (default ../shared).
-shared = getenv ("TAVO_SHARED_DIR");
-if (isempty (shared))
-  shared = fullfile (pwd, "..", "shared");
-endif
+addpath (fileparts (mfilename ("fullpath")));
+records = corpus_records ();
 here = pwd;
 scratch = tempname ();
 mkdir (scratch);
@@ -16,7 +14,7 @@ runs = 50;
 reading = inf;
 writing = inf;
 unwind_protect
-  cd (fullfile (shared, "corpus", "records"));
+  cd (records);
   info = struct ("name", "atr", "stat", "WFDB_READ");
   for k = 1:runs
     TAVO_annopen ("100", info);

@@ -3,12 +3,10 @@
 % TAVO_getvec(2). Run from the build tree:
 %   octave --no-gui --quiet --eval "addpath(fullfile(pwd, 'build', 'mex')); run('bench/reading_gateways.m')"
 % with TAVO_SHARED_DIR naming the shared data (default ../shared).
-shared = getenv ("TAVO_SHARED_DIR");
-if (isempty (shared))
-  shared = fullfile (pwd, "..", "shared");
-endif
+addpath (fileparts (mfilename ("fullpath")));
+records = corpus_records ();
 here = pwd;
-cd (fullfile (shared, "corpus", "records"));
+cd (records);
 setenv ("WFDB", ".");
 TAVO_isigopen ("100");
 runs = 20;
