@@ -188,18 +188,7 @@ int newheader(char *record) {
         const OutputSignal &o = st.signals[s];
         const OutputGroup &g = *st.groups[o.group_index];
         WFDB_Siginfo &si = copies[s];
-        si.fname = const_cast<char *>(o.fname.c_str());
-        si.desc = const_cast<char *>(o.desc.c_str());
-        si.units = o.has_units ? const_cast<char *>(o.units.c_str()) : nullptr;
-        si.gain = o.gain;
-        si.initval = o.initval;
-        si.group = o.group;
-        si.fmt = o.fmt;
-        si.spf = o.spf;
-        si.bsize = o.bsize;
-        si.adcres = o.adcres;
-        si.adczero = o.adczero;
-        si.baseline = o.baseline;
+        si = describe_output(o);
         si.nsamp = g.frames;
         si.cksum = static_cast<int>(g.tally[s - g.first_signal].cksum);
     }

@@ -120,6 +120,41 @@ int open_output_signals(const std::vector<OutputSignal> &specs, const char *call
     }
 }
 
+OutputSignal output_signal(const WFDB_Siginfo &info) {
+    OutputSignal o;
+    o.fname = info.fname ? info.fname : "";
+    o.desc = info.desc ? info.desc : "";
+    o.has_units = info.units != nullptr;
+    if (info.units) o.units = info.units;
+    o.gain = info.gain;
+    o.initval = info.initval;
+    o.group = info.group;
+    o.fmt = info.fmt;
+    o.spf = info.spf < 1 ? 1 : info.spf;
+    o.bsize = info.bsize;
+    o.adcres = info.adcres;
+    o.adczero = info.adczero;
+    o.baseline = info.baseline;
+    return o;
+}
+
+WFDB_Siginfo describe_output(const OutputSignal &o) {
+    WFDB_Siginfo si{};
+    si.fname = const_cast<char *>(o.fname.c_str());
+    si.desc = const_cast<char *>(o.desc.c_str());
+    si.units = o.has_units ? const_cast<char *>(o.units.c_str()) : nullptr;
+    si.gain = o.gain;
+    si.initval = o.initval;
+    si.group = o.group;
+    si.fmt = o.fmt;
+    si.spf = o.spf;
+    si.bsize = o.bsize;
+    si.adcres = o.adcres;
+    si.adczero = o.adczero;
+    si.baseline = o.baseline;
+    return si;
+}
+
 }  // namespace wfdb
 
 extern "C" {
@@ -150,21 +185,10 @@ int osigopen(char *record, WFDB_Siginfo *siarray, unsigned int nsig) {
     unsigned group_offset = static_cast<unsigned>(st.groups.size());
     std::vector<OutputSignal> specs;
     for (unsigned i = 0; i < nsig; i++) {
-        const SignalLine &line = header.signals[i];
-        OutputSignal s;
-        s.fname = line.fname;
-        s.desc = line.desc;
-        s.units = line.units;
-        s.has_units = line.has_units;
-        s.gain = line.gain;
-        s.initval = line.initval;
-        s.group = line.group + group_offset;
-        s.fmt = line.fmt;
-        s.spf = line.spf < 1 ? 1 : line.spf;
-        s.bsize = line.bsize;
-        s.adcres = line.adcres;
-        s.adczero = line.adczero;
-        s.baseline = line.baseline;
+        WFDB_Siginfo info;
+        describe_signal(header.signals[i], info);
+        OutputSignal s = output_signal(info);
+        s.group += group_offset;
         specs.push_back(s);
     }
     status = open_output_signals(specs, "osigopen");
@@ -176,20 +200,10 @@ int osigopen(char *record, WFDB_Siginfo *siarray, unsigned int nsig) {
         for (unsigned i = 0; i < nsig; i++) {
             const OutputSignal &s = specs[i];
             WFDB_Siginfo &out = siarray[i];
+            out = describe_output(s);
             out.fname = copy_string(s.fname);
             out.desc = copy_string(s.desc);
             out.units = s.has_units ? copy_string(s.units) : nullptr;
-            out.gain = s.gain;
-            out.initval = s.initval;
-            out.group = s.group;
-            out.fmt = s.fmt;
-            out.spf = s.spf;
-            out.bsize = s.bsize;
-            out.adcres = s.adcres;
-            out.adczero = s.adczero;
-            out.baseline = s.baseline;
-            out.nsamp = 0;
-            out.cksum = 0;
         }
     }
     return static_cast<int>(nsig);
@@ -225,21 +239,10 @@ int osigfopen(WFDB_Siginfo *siarray, unsigned int nsig) {
             report("osigfopen: incorrect file name or group for signal %d\n", static_cast<int>(i));
             return -2;
         }
-        OutputSignal o;
-        o.fname = fname;
-        o.desc = desc;
-        o.has_units = s.units != nullptr;
-        if (s.units) o.units = s.units;
-        o.gain = s.gain;
-        o.initval = s.initval;
-        o.group = s.group;
-        o.fmt = s.fmt;
-        o.spf = s.spf < 1 ? 1 : s.spf;
-        o.bsize = s.bsize;
-        o.adcres = s.adcres;
-        o.adczero = s.adczero;
-        o.baseline = s.baseline;
-        specs.push_back(o);
+        WFDB_Siginfo named = s;
+        named.fname = const_cast<char *>(fname);
+        named.desc = const_cast<char *>(desc);
+        specs.push_back(output_signal(named));
     }
     int status = open_output_signals(specs, "osigfopen");
     return status < 0 ? status : static_cast<int>(nsig);

@@ -81,6 +81,14 @@ OutputState &output_state();
 // created; every output is closed), having reported.
 int open_output_signals(const std::vector<OutputSignal> &specs, const char *caller);
 
+// An output signal as a library record describes it (spf below 1 is 1);
+// the strings are copied.
+OutputSignal output_signal(const WFDB_Siginfo &info);
+
+// The library record describing an output signal, with nsamp and cksum 0;
+// its strings point into `signal`.
+WFDB_Siginfo describe_output(const OutputSignal &signal);
+
 // Completes and closes every output signal file (pending packing groups,
 // last blocks) and forgets the output signals.
 void close_output_signals();
