@@ -1,0 +1,89 @@
+#include "scratch.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include <unistd.h>
+
+namespace tavo_fuzz {
+namespace fs = std::filesystem;
+namespace {
+
+// For the exit handler, which may run after static strings are destroyed.
+char scratch_at_exit[4096];
+
+std::string make_scratch() {
+    const char *tmp = std::getenv("TMPDIR");
+    fs::path dir = fs::path(tmp && *tmp ? tmp : "/tmp") /
+                   ("tavo-fuzz-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    std::string path = fs::absolute(dir).string();
+    if (chdir(path.c_str()) != 0) fail("cannot enter the scratch folder %s\n", path.c_str());
+    // Removed again when the process ends normally, unless kept for a look
+    // at what the last input left (TAVO_FUZZ_KEEP=1).
+    if (std::getenv("TAVO_FUZZ_KEEP") != nullptr) {
+        std::fprintf(stderr, "scratch folder: %s\n", path.c_str());
+        return path;
+    }
+    std::snprintf(scratch_at_exit, sizeof scratch_at_exit, "%s", path.c_str());
+    std::atexit([] {
+        std::error_code ec;
+        if (chdir("/") == 0) fs::remove_all(scratch_at_exit, ec);
+    });
+    return path;
+}
+
+}  // namespace
+
+const std::string &scratch_dir() {
+    static const std::string *dir = new std::string(make_scratch());
+    return *dir;
+}
+
+void start_clean() {
+    const std::string &dir = scratch_dir();
+    wfdbquit();
+    std::error_code ec;
+    for (const auto &entry : fs::directory_iterator(dir, ec)) fs::remove_all(entry.path(), ec);
+    wfdbquiet();
+    setgvmode(WFDB_LOWRES);
+    setcfreq(0);
+    setbasecount(0);
+    std::string path = dir;
+    setwfdb(c_str(path));
+}
+
+void write_file(const std::string &name, const std::string &bytes) {
+    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string read_file(const std::string &name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void free_siginfo(std::vector<WFDB_Siginfo> &si, int count) {
+    for (int i = 0; i < count && i < static_cast<int>(si.size()); i++) {
+        std::free(si[i].fname);
+        std::free(si[i].desc);
+        std::free(si[i].units);
+        si[i].fname = si[i].desc = si[i].units = nullptr;
+    }
+}
+
+void fail(const char *format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(stderr, format, args);
+    va_end(args);
+    std::fflush(stderr);
+    std::abort();
+}
+
+}  // namespace tavo_fuzz
