@@ -57,6 +57,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     for (int i = 0; i < 2; i++) {
         ai[i].name = c_str(names[i]);
         ai[i].stat = in.flag() ? WFDB_AHA_READ : WFDB_READ;
+        // Now and then an annotator that is not there, or a bad stat.
+        switch (in.byte() % 32) {
+        case 0: ai[i].name[0] = 'c'; break;
+        case 1: ai[i].stat = static_cast<int>(in.range(-2, 9)); break;
+        default: break;
+        }
     }
     unsigned count = in.flag() ? 2 : 1;
     std::vector<uint8_t> plan;

@@ -24,6 +24,21 @@ void write_fixed_files() {
     std::string samples;
     for (int i = 0; i < 780; i++) samples += static_cast<char>(i * 7);
     write_file("sb.dat", samples);
+    write_file("f.info", "#an info string of f\n# and another\n");
+}
+
+// The other forms of isigopen: descriptions only (a negative count),
+// signals added to those open ("+"), and no record at all.
+void other_opens() {
+    std::vector<WFDB_Siginfo> described(8), added(8);
+    std::string record = "f";
+    isigopen(c_str(record), described.data(), -8);
+    OpenRecord segment("sb");
+    std::string plus = "+f";
+    int n = isigopen(c_str(plus), added.data(), 8);
+    free_siginfo(added, n);
+    read_vectors(10);
+    isigopen(nullptr, nullptr, 0);
 }
 
 void use_record(int mode) {
@@ -55,6 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     write_file("f.hea", std::string(reinterpret_cast<const char *>(data), size));
     use_record(WFDB_LOWRES);
     use_record(WFDB_HIGHRES);
+    other_opens();
     std::string record = "f";
     getinfo(c_str(record));
     while (getinfo(nullptr) != nullptr) {}

@@ -53,6 +53,11 @@ void query_signals(const OpenRecord &rec) {
         muvadu(sig, 1000);
         adumuv(sig, a);
     }
+    // Signals that are not open: signal 0 of the last header, or nothing.
+    WFDB_Signal beyond = static_cast<WFDB_Signal>(rec.signals());
+    wfdbgetstart(beyond);
+    wfdbgetskew(beyond);
+    aduphys(beyond, 0);
 }
 
 void seek_and_read(long t) {

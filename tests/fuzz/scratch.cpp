@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include <unistd.h>
 
@@ -87,3 +89,29 @@ void fail(const char *format, ...) {
 }
 
 }  // namespace tavo_fuzz
+
+// libFuzzer and the replay runner call this first. The harness works in
+// its scratch folder, so the paths on its command line (corpus folders,
+// inputs, -artifact_prefix and the like) are made absolute before it moves
+// there.
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
+    static std::vector<std::string> *kept = new std::vector<std::string>;
+    static std::vector<char *> *args = new std::vector<char *>;
+    for (int i = 0; i < *argc; i++) {
+        std::string a = (*argv)[i];
+        size_t eq = a.find('=');
+        if (i > 0 && !a.empty() && a[0] != '-') {
+            a = tavo_fuzz::fs::absolute(a).string();
+        } else if (a[0] == '-' && eq != std::string::npos && eq + 1 < a.size() &&
+                   (a.rfind("-artifact_prefix=", 0) == 0 || a.rfind("-exact_artifact_path=", 0) == 0 ||
+                    a.rfind("-dict=", 0) == 0)) {
+            a = a.substr(0, eq + 1) + tavo_fuzz::fs::absolute(a.substr(eq + 1)).string();
+        }
+        kept->push_back(a);
+    }
+    for (std::string &a : *kept) args->push_back(a.data());
+    args->push_back(nullptr);
+    *argv = args->data();
+    tavo_fuzz::scratch_dir();
+    return 0;
+}

@@ -67,6 +67,8 @@ void times_and_dates(FuzzInput &in) {
     sampfreq(nullptr);
     getcfreq();
     getbasecount();
+    wfdberror();
+    wfdbversion();
 }
 
 void database_path(FuzzInput &in) {

@@ -114,6 +114,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         ai[i].name = c_str(names[i]);
         ai[i].stat = out[i].aha ? WFDB_AHA_WRITE : WFDB_WRITE;
     }
+    // Now and then names and stats that annopen refuses.
+    if (in.byte() % 16 == 0) {
+        std::string bad = in.flag() ? "a b" : "";
+        WFDB_Anninfo refused[2] = {{c_str(bad), WFDB_WRITE}, {ai[0].name, static_cast<int>(in.range(-2, 9))}};
+        std::string record = "r";
+        annopen(c_str(record), refused + in.byte() % 2, 1);
+    }
     std::string record = "r";
     // The second annotator is added by a second annopen ("+r") or opened
     // with the first.

@@ -50,6 +50,8 @@ std::vector<Description> describe_signals(FuzzInput &in) {
             s.si.fmt = kFormats[in.byte() % (sizeof kFormats / sizeof *kFormats)];
             s.si.bsize = in.byte() % 4 == 0 ? static_cast<int>(in.range(1, 4)) * 512 : 0;
             s.fname = s.si.fmt == 0 && in.flag() ? "~" : "w" + std::to_string(group) + ".dat";
+            // Files in a folder that does not exist yet, or one that never can.
+            if (in.byte() % 16 == 0) s.fname = (in.flag() ? "sub/" : "../") + s.fname;
         }
         s.si.group = static_cast<WFDB_Group>(group);
         s.si.spf = static_cast<int>(in.range(1, 4));
@@ -247,8 +249,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         // A template header for osigopen, with the same descriptions.
         std::string tmpl = "t";
         if (setheader(c_str(tmpl), si.data(), nsig) < 0) return 0;
-        std::vector<WFDB_Siginfo> copies(nsig);
-        opened = osigopen(c_str(tmpl), copies.data(), nsig);
+        // Sometimes more signals than the template has.
+        unsigned asked = nsig + (in.byte() % 8 == 0 ? 1 : 0);
+        std::vector<WFDB_Siginfo> copies(asked);
+        opened = osigopen(c_str(tmpl), copies.data(), asked);
         free_siginfo(copies, opened);
     } else {
         opened = osigfopen(si.data(), nsig);
@@ -260,9 +264,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     std::vector<WFDB_Sample> written;
     int frames = write_frames(in, written);
     std::string record = "w";
+    if (in.byte() % 16 == 0) {
+        std::string name = short_text(in, 6);  // mostly not a record name
+        newheader(c_str(name));
+    }
     if (newheader(c_str(record)) < 0) fail("write_signal: newheader fails\n");
+    // Info strings go to the header, or to an info file of their own.
+    bool info_file = in.byte() % 4 == 0;
+    if (info_file) setinfo(c_str(record));
     std::string info = "written by the fuzz harness";
     putinfo(c_str(info));
+    if (info_file) setinfo(nullptr);
     wfdbquit();
     // A byte offset declared for data that has none makes the readback
     // start elsewhere; such records are only read.
