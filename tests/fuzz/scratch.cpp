@@ -91,9 +91,11 @@ void fail(const char *format, ...) {
 }  // namespace tavo_fuzz
 
 // libFuzzer and the replay runner call this first. The harness works in
-// its scratch folder, so the paths on its command line (corpus folders,
-// inputs, -artifact_prefix and the like) are made absolute before it moves
-// there.
+// its scratch folder, entered at the first input, so the paths on its
+// command line (corpus folders, inputs, -artifact_prefix and the like) are
+// made absolute now. The program's own name must stay as it is; processes
+// that start it again (-merge, -fork) run no input themselves, so they
+// never leave the folder they were started in.
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
     static std::vector<std::string> *kept = new std::vector<std::string>;
     static std::vector<char *> *args = new std::vector<char *>;
@@ -112,6 +114,5 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
     for (std::string &a : *kept) args->push_back(a.data());
     args->push_back(nullptr);
     *argv = args->data();
-    tavo_fuzz::scratch_dir();
     return 0;
 }

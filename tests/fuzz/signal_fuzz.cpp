@@ -55,7 +55,7 @@ const std::vector<Layout> kLayouts = {
      2},
 };
 
-const int kFormats[] = {0, 8, 16, 61, 80, 160, 212, 310, 311, 24, 32};
+const int kFormats[] = WFDB_FMT_LIST;
 
 void replace_all(std::string &s, const std::string &key, const std::string &value) {
     for (size_t p = s.find(key); p != std::string::npos; p = s.find(key, p + value.size()))

@@ -18,7 +18,7 @@ namespace {
 
 using namespace tavo_fuzz;
 
-const int kFormats[] = {0, 8, 16, 61, 80, 160, 212, 310, 311, 24, 32};
+const int kFormats[] = WFDB_FMT_LIST;
 constexpr int kMaxFrames = 400;
 
 struct Description {
@@ -77,6 +77,21 @@ std::vector<Description> describe_signals(FuzzInput &in) {
     return d;
 }
 
+// The bits a format stores of each value (8: differences; 0: nothing).
+// Formats not listed here are written and read back unchecked.
+int stored_bits(int fmt) {
+    switch (fmt) {
+    case 0: case 8: return fmt;
+    case 80: return 8;
+    case 212: return 12;
+    case 310: case 311: return 10;
+    case 16: case 61: case 160: return 16;
+    case 24: return 24;
+    case 32: return 32;
+    default: return -1;
+    }
+}
+
 // A value written in a format: what reading gives back, and the two sides
 // of the checksum (the writer adds the value given, or the format's
 // invalid code for the invalid sample; the reader adds the value stored).
@@ -85,6 +100,8 @@ struct Stored {
 };
 
 Stored store(int fmt, WFDB_Sample v, WFDB_Sample &previous) {
+    int bits = stored_bits(fmt);
+    if (bits == 0) return {WFDB_INVALID_SAMPLE, 0, 0};
     if (fmt == 8) {
         // Steps of one signed byte from the previous sample.
         long long step = static_cast<long long>(v) - previous;
@@ -92,16 +109,6 @@ Stored store(int fmt, WFDB_Sample v, WFDB_Sample &previous) {
         if (step < -128) step = -128;
         previous = static_cast<WFDB_Sample>(static_cast<uint32_t>(previous) + static_cast<uint32_t>(step));
         return {previous, previous, previous};
-    }
-    int bits;
-    switch (fmt) {
-    case 0: return {WFDB_INVALID_SAMPLE, 0, 0};
-    case 80: bits = 8; break;
-    case 212: bits = 12; break;
-    case 310: case 311: bits = 10; break;
-    case 24: bits = 24; break;
-    case 32: bits = 32; break;
-    default: bits = 16; break;
     }
     // The invalid code is the most negative value of the width.
     uint32_t mask = bits == 32 ? 0xFFFFFFFFu : (1u << bits) - 1;
@@ -175,6 +182,12 @@ void check_readback(const std::vector<Description> &d, const std::vector<WFDB_Sa
     size_t values = fmt.size();
     if (wfdb_getframe_size() != static_cast<int>(values))
         fail("write_signal: frames of %d values read, %zu written\n", wfdb_getframe_size(), values);
+    for (int f : fmt) {
+        if (stored_bits(f) < 0) {
+            read_vectors(frames + 10, true);
+            return;
+        }
+    }
     // Format 8's steps start at each signal's first sample.
     std::vector<WFDB_Sample> expected(written.size()), previous(d.size());
     for (size_t i = values; i > 0 && frames > 0; i--) previous[signal_of[i - 1]] = written[i - 1];
