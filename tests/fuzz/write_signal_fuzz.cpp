@@ -278,7 +278,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     int frames = write_frames(in, written);
     std::string record = "w";
     if (in.byte() % 16 == 0) {
-        std::string name = short_text(in, 6);  // mostly not a record name
+        // Mostly not a record name; never one with a folder, which could
+        // put the header anywhere on the machine.
+        std::string name = short_text(in, 6);
+        for (char &c : name)
+            if (c == '/') c = '_';
         newheader(c_str(name));
     }
     if (newheader(c_str(record)) < 0) fail("write_signal: newheader fails\n");
