@@ -29,6 +29,8 @@ std::string reference_expected() { return shared_dir() + "/reference/expected"; 
 std::string reference_writes() { return shared_dir() + "/reference/writes"; }
 std::string corpus_records() { return shared_dir() + "/corpus/records"; }
 std::string corpus_expected() { return shared_dir() + "/corpus/expected"; }
+std::string edf_records() { return shared_dir() + "/edf/records"; }
+std::string edf_expected() { return shared_dir() + "/edf/expected"; }
 
 std::string read_file(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
@@ -65,6 +67,14 @@ Setup corpus_setup() {
     setup.working_dir = corpus_records();
     setup.data_dir = corpus_expected();
     setup.env["WFDB"] = ". ./041s ./v102s";
+    return setup;
+}
+
+Setup edf_setup() {
+    Setup setup;
+    setup.working_dir = edf_records();
+    setup.data_dir = edf_expected();
+    setup.env["WFDB"] = ". ./sub";
     return setup;
 }
 

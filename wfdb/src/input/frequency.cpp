@@ -89,6 +89,6 @@ extern "C" WFDB_Frequency sampfreq(char *record) {
     if (status < 0) return status;
     // With multi-frequency inputs open in high resolution, the frequency
     // getvec delivers at.
-    update_sfreq();
+    input::update_sfreq_after_header(h);
     return p.sfreq;
 }

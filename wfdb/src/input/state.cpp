@@ -47,7 +47,7 @@ void groups_changed() {
     st.direct = nullptr;
     if (st.groups.size() == 1 && skew == 0 && !st.multirate && !st.segments.variable) {
         auto *g = dynamic_cast<FileGroup *>(st.groups[0].get());
-        if (g != nullptr && g->offset() == 0 && g->direct_readable()) st.direct = g;
+        if (g != nullptr && !g->rewinds_at_start() && g->direct_readable()) st.direct = g;
     }
     st.direct_vectors = st.resampler.active ? nullptr : st.direct;
 }
@@ -55,6 +55,11 @@ void groups_changed() {
 void signals_changed_resampling() {
     InputState &st = state();
     st.direct_vectors = st.resampler.active ? nullptr : st.direct;
+}
+
+void update_sfreq_after_header(const Header &h) {
+    if (h.edf && state().signals.empty()) return;
+    update_sfreq();
 }
 
 bool high_resolution() { return (params().gvmode & WFDB_HIGHRES) && params().ispfmax > 1; }

@@ -77,6 +77,10 @@ void groups_changed();
 // Recomputes what depends on whether getvec resamples.
 void signals_changed_resampling();
 
+// SFREQ after a header read: as update_sfreq, except that an EDF file keeps
+// the rate of its fastest signal while no input is open.
+void update_sfreq_after_header(const Header &h);
+
 // Reads one frame of every group (getframe without the counter).
 int read_frame(WFDB_Sample *vector);
 
