@@ -95,7 +95,7 @@ int read_edf_header(std::FILE *file, const std::string &found, const char *recor
     apply_frame_frequency(record, frequency);
     // Every sample of a data record is a sample of its own: high
     // resolution, at the rate of the fastest signal.
-    p.gvmode = WFDB_HIGHRES;
+    setgvmode(WFDB_HIGHRES);
     p.sfreq = p.ffreq * spf_max;
     p.cfreq = p.ffreq;
     p.bcount = 0;

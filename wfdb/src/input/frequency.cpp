@@ -20,6 +20,7 @@ extern "C" void setgvmode(int mode) {
     // Only the resolution bit is kept: WFDB_GVPAD cannot be switched on.
     wfdb::params().gvmode = mode & WFDB_HIGHRES;
     wfdb::update_sfreq();
+    wfdb::input::signals_changed_resampling();
 }
 
 extern "C" int getgvmode(void) { return wfdb::params().gvmode; }
