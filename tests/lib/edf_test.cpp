@@ -270,8 +270,16 @@ TEST(Edf, Data) {
         {{"fn", "getframe"}, {"args", json::array()}, {"repeat", "until ret <= 0"}, {"count", 3}, {"final_ret", -1}},
         {{"fn", "isigopen"}, {"args", {"missing.edf", nullptr, 0}}, {"ret", -1},
          {"stderr", "init: can't open header for record missing.edf\n"}},
+        // An EDF file is no template for output signals: they would
+        // overwrite it.
+        {{"fn", "wfdbquit"}, {"args", json::array()}},
+        {{"fn", "osigopen"}, {"args", {"short.edf", nullptr, 1}}, {"ret", -2},
+         {"stderr", "osigopen: record short.edf is an EDF file, whose signals cannot be written as it describes "
+                    "them\n"}},
     });
+    const std::string before = replay::read_file(d.path() + "/short.edf");
     d.expect(calls.dump());
+    EXPECT_EQ(replay::read_file(d.path() + "/short.edf"), before);
 }
 
 }  // namespace
