@@ -74,7 +74,5 @@ unwind_protect
     endif
   endfor
 unwind_protect_cleanup
-  cd (here);
-  confirm_recursive_rmdir (false, "local");
-  rmdir (dir, "s");
+  remove_temp_folder (here, dir);
 end_unwind_protect
