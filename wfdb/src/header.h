@@ -51,10 +51,6 @@ struct Header {
     bool edf = false;      // an EDF/BDF file: its data are the file `record` names
 };
 
-// The most values one frame may hold: frames of absurd size (a garbled
-// samples-per-frame field) are not read at all.
-constexpr long kMaxFrameValues = 1L << 20;
-
 // What a header is read for. A segment of a multi-segment record may not
 // itself be a multi-segment record, and its length does not take part in
 // the record-length rule (the master's total is the record length).

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "header.h"
+#include "bounds.h"
 
 namespace wfdb::edf {
 namespace {
@@ -102,7 +102,7 @@ bool read_signals(const std::vector<char> &bytes, size_t nsig, EdfLayout &out) {
             return false;
         // A data record of absurd size (a garbled samples field) is not
         // read at all.
-        if (samples < 1 || samples > kMaxFrameValues - values) return false;
+        if (samples < 1 || samples > kMaxFrameSamples - values) return false;
         values += samples;
         sig.spf = static_cast<int>(samples);
     }

@@ -24,7 +24,7 @@ void average_frame(const InputState &st, WFDB_Sample *vector) {
         }
         int64_t sum = 0;
         bool invalid = false;
-        for (int j = 0; j < spf; j++) {
+        for (int j = 0; j < spf && !invalid; j++) {
             if (v[j] == WFDB_INVALID_SAMPLE) invalid = true;
             sum += v[j];
         }
@@ -78,7 +78,7 @@ int read_vector(WFDB_Sample *vector) {
     InputState &st = state();
     if (!st.multirate) {
         int status = read_frame(vector);
-        st.frames++;
+        count_one(st.frames);
         return status;
     }
     const int m = params().ispfmax;
@@ -87,7 +87,7 @@ int read_vector(WFDB_Sample *vector) {
         // samples in between (zero-order hold).
         if (st.sample_in_frame >= m) {
             st.frame_status = read_frame(st.frame.data());
-            st.frames++;
+            count_one(st.frames);
             st.sample_in_frame = 0;
             for (InputState::HeldSample &h : st.held) h.index = h.first, h.phase = 0;
         }
@@ -95,7 +95,7 @@ int read_vector(WFDB_Sample *vector) {
         return st.frame_status;
     }
     int status = read_frame(st.frame.data());
-    st.frames++;
+    count_one(st.frames);
     st.sample_in_frame = m;
     average_frame(st, vector);
     return status;
@@ -109,7 +109,7 @@ namespace {
 __attribute__((noinline)) int getvec_slow(WFDB_Sample *vector) {
     InputState &st = state();
     if (st.signals.empty()) {
-        st.frames++;
+        count_one(st.frames);
         return 0;
     }
     if (vector == nullptr) vector = st.scratch.data();
@@ -128,7 +128,7 @@ extern "C" int getvec(WFDB_Sample *vector) {
     // is due.
     FileGroup *g = st.direct_vectors;
     if (g != nullptr && vector != nullptr && g->take_frame(vector, st.values)) {
-        st.frames++;
+        wfdb::count_one(st.frames);
         return st.values;
     }
     // In high resolution, the vectors after a frame's first.
