@@ -1,0 +1,185 @@
+function tavo_wrann(record, annotator, ann)
+% tavo_wrann  Write an annotation file.
+%
+%   tavo_wrann(RECORD, ANNOTATOR, ANN)
+%
+%   Writes the annotations ANN to the file RECORD.ANNOTATOR in the current
+%   folder (replaced if it exists), in the MIT format. ANN is a struct as
+%   tavo_rdann returns it, with columns (or vectors) of one row per
+%   annotation:
+%     sample   time in sample intervals (frames), whole numbers from 0
+%     anntyp   annotation code 0..49, or
+%     type     its mnemonic (cell array of strings, e.g. {'N'; 'V'}); with
+%              both, they must agree
+%     subtyp, chan, num   optional, default 0 (-128..127, 0..255, -128..127)
+%     aux      optional cell array of aux texts of at most 254 characters,
+%              default '' (none)
+%   Other fields (time, for one) are not written. The annotations are
+%   written in time order (a stable sort on sample). RECORD and ANNOTATOR
+%   may hold letters, digits and _ ~ - only.
+%
+%   Library state left: opening the output annotator closes every annotator
+%   open before (output annotation files are completed then); the new file
+%   is completed, and no annotator is left open.
+%
+%   Example:
+%     ann = tavo_rdann('100', 'atr', 'Types', {'N', 'V'});
+%     tavo_wrann('100', 'beats', ann);
+%
+%   See also tavo_rdann, tavo_wrsamp, TAVO_annopen, TAVO_putann.
+
+caller = 'tavo_wrann';
+if nargin < 3
+  error('%s: RECORD, ANNOTATOR and ANN are required', caller);
+end
+tavo_check_name(caller, 'RECORD', record);
+tavo_check_name(caller, 'ANNOTATOR', annotator);
+if ~isstruct(ann) || ~isscalar(ann) || ~isfield(ann, 'sample')
+  error('%s: ANN must be a struct with the field ''sample''', caller);
+end
+sample = ann.sample;
+n = numel(sample);
+if ~isnumeric(sample) || ~isreal(sample) || any(~isfinite(sample(:))) ...
+   || any(sample(:) ~= fix(sample(:))) || any(sample(:) < 0) || any(sample(:) >= 2 ^ 31)
+  error('%s: ANN.sample must hold whole numbers from 0 to 2^31 - 1', caller);
+end
+sample = double(sample(:));
+
+has_code = isfield(ann, 'anntyp');
+has_type = isfield(ann, 'type');
+if ~has_code && ~has_type
+  error('%s: ANN must have the field ''anntyp'' or ''type''', caller);
+end
+if has_code
+  anntyp = small_integers(caller, ann, 'anntyp', n, 0, 49);
+end
+if has_type
+  type = ann.type;
+  if ischar(type) && n == 1
+    type = {type};
+  end
+  if ~iscellstr(type) || numel(type) ~= n
+    error('%s: ANN.type must be a cell array of %d mnemonics', caller, n);
+  end
+  [known, codes] = ismember(type(:), tavo_mnemonics());
+  if ~all(known)
+    error('%s: ANN.type holds ''%s'', which is no annotation mnemonic', caller, ...
+           type{find(~known, 1)});
+  end
+  codes = codes - 1;
+  if has_code && any(codes ~= anntyp)
+    k = find(codes ~= anntyp, 1);
+    error('%s: ANN.type and ANN.anntyp disagree at annotation %d', caller, k);
+  end
+  anntyp = codes;
+end
+subtyp = small_integers(caller, ann, 'subtyp', n, -128, 127);
+chan = small_integers(caller, ann, 'chan', n, 0, 255);
+num = small_integers(caller, ann, 'num', n, -128, 127);
+if isfield(ann, 'aux')
+  aux = ann.aux;
+  if ischar(aux) && n == 1
+    aux = {aux};
+  end
+  if ~iscellstr(aux) || numel(aux) ~= n
+    error('%s: ANN.aux must be a cell array of %d strings', caller, n);
+  end
+  if any(cellfun('length', aux) > 254)
+    error('%s: ANN.aux texts must not be longer than 254 characters', caller);
+  end
+  aux = aux(:);
+else
+  aux = repmat({''}, n, 1);
+end
+
+[sample, order] = sort(sample);
+a = struct('time', num2cell(sample), 'anntyp', num2cell(anntyp(order)), ...
+            'subtyp', num2cell(subtyp(order)), 'chan', num2cell(chan(order)), ...
+            'num', num2cell(num(order)), 'aux', aux(order));
+TAVO_annopen(record, struct('name', annotator, 'stat', 'WFDB_WRITE'));
+TAVO_putann(0, a);
+TAVO_annopen(record, struct('name', {}, 'stat', {}));  % completes the file
+end
+
+function values = small_integers(caller, ann, field, n, lo, hi)
+% An optional integer field of ANN, one value per annotation, within the
+% range its byte holds (default 0).
+if ~isfield(ann, field)
+  values = zeros(n, 1);
+  return;
+end
+values = ann.(field);
+if ~isnumeric(values) || ~isreal(values) || numel(values) ~= n || any(~isfinite(values(:))) ...
+   || any(values(:) ~= fix(values(:))) || any(values(:) < lo) || any(values(:) > hi)
+  error('%s: ANN.%s must hold %d whole numbers from %d to %d', caller, field, n, lo, hi);
+end
+values = double(values(:));
+end
+
+%!shared dir, here, wfdb
+%! here = pwd(); wfdb = getenv('WFDB');
+%! dir = tempname(); mkdir(dir); setenv('WFDB', '.');
+%! cd(dir);
+%! tavo_wrsamp('rec', zeros(2000, 1), 250);
+%! cd(here);
+
+%!test
+%! % What tavo_rdann returns is written back as it was, in time order.
+%! cd(dir);
+%! ann = struct('sample', [750; 250; 500; 1500], 'type', {{'V'; 'N'; 'N'; '+'}}, ...
+%!               'chan', [1; 0; 0; 0], 'num', [0; 0; -2; 0], 'subtyp', [0; 0; 0; 3], ...
+%!               'aux', {{''; ''; ''; '(AFL'}});
+%! tavo_wrann('rec', 'beats', ann);
+%! back = tavo_rdann('rec', 'beats');
+%! tavo_wrann('rec', 'again', back);
+%! again = tavo_rdann('rec', 'again');
+%! cd(here);
+%! assert(back.sample, [250; 500; 750; 1500]);
+%! assert(back.type, {'N'; 'N'; 'V'; '+'});
+%! assert([back.chan back.num back.subtyp], [0 0 0; 0 -2 0; 1 0 0; 0 0 3]);
+%! assert(back.aux, {''; ''; ''; '(AFL'});
+%! assert(again, back);
+%! assert(back.time, back.sample / 250);
+
+%!test
+%! % Codes alone, and an empty list, which writes a file without annotations.
+%! cd(dir);
+%! tavo_wrann('rec', 'codes', struct('sample', [10 20], 'anntyp', [1 5]));
+%! back = tavo_rdann('rec', 'codes');
+%! tavo_wrann('rec', 'none', struct('sample', [], 'anntyp', []));
+%! none = tavo_rdann('rec', 'none');
+%! cd(here);
+%! assert(back.type, {'N'; 'V'});
+%! assert(size(none.sample), [0 1]);
+
+%!test
+%! cd(dir);
+%! unwind_protect
+%!   good = struct('sample', [1; 2], 'anntyp', [1; 1]);
+%!   cases = {{'rec', 'x'},                                  'RECORD, ANNOTATOR and ANN are required'
+%!            {'rec', 'a.b', good},                          'ANNOTATOR may hold only letters, digits and _ ~ -'
+%!            {'rec', 'x', struct('time', 1)},              'ANN must be a struct with the field ''sample'''
+%!            {'rec', 'x', struct('sample', 1)},            'ANN must have the field ''anntyp'' or ''type'''
+%!            {'rec', 'x', struct('sample', -1, 'anntyp', 1)}, 'ANN.sample must hold whole numbers from 0 to 2^31 - 1'
+%!            {'rec', 'x', struct('sample', 1, 'anntyp', 60)}, 'ANN.anntyp must hold 1 whole numbers from 0 to 49'
+%!            {'rec', 'x', struct('sample', 1, 'type', 'NN')}, 'ANN.type holds ''NN'', which is no annotation mnemonic'
+%!            {'rec', 'x', struct('sample', 1, 'type', 'N', 'anntyp', 5)}, 'ANN.type and ANN.anntyp disagree at annotation 1'
+%!            {'rec', 'x', struct('sample', [1 2], 'anntyp', [1 1], 'chan', 256)}, 'ANN.chan must hold 2 whole numbers from 0 to 255'
+%!            {'rec', 'x', struct('sample', 1, 'anntyp', 1, 'aux', repmat('a', 1, 255))}, 'ANN.aux texts must not be longer than 254 characters'};
+%!   for k = 1:rows(cases)
+%!     try
+%!       tavo_wrann(cases{k, 1}{:});
+%!       error('no error for case %d', k);
+%!     catch err
+%!       assert(err.message, ['tavo_wrann: ' cases{k, 2}]);
+%!     end
+%!   end
+%!   assert(! exist('rec.x', 'file'));
+%! unwind_protect_cleanup
+%!   cd(here);
+%! end_unwind_protect
+
+%!test
+%! setenv('WFDB', wfdb);
+%! confirm_recursive_rmdir(false, 'local');
+%! rmdir(dir, 's');
