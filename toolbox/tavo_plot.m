@@ -91,6 +91,7 @@ end
 %! % label per annotation in the interval, at its time.
 %! here = pwd(); wfdb = getenv('WFDB');
 %! dir = tempname(); mkdir(dir); cd(dir); setenv('WFDB', '.');
+%! warning('off', 'Octave:gnuplot-graphics', 'local');
 %! fig = figure('visible', 'off');
 %! unwind_protect
 %!   t = (0:999)' / 100;
