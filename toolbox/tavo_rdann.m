@@ -66,34 +66,45 @@ end
 codes = type_codes(caller, opts.types);
 
 TAVO_annopen(record, struct('name', annotator, 'stat', 'WFDB_READ'));
-closer = onCleanup(@() TAVO_iannclose(0));
 try
   a = TAVO_getann(0);
 catch err
+  TAVO_iannclose(0);
   if isempty(regexp(err.message, 'End of file$', 'once'))
     rethrow(err);
   end
   a = struct('time', {}, 'anntyp', {}, 'subtyp', {}, 'chan', {}, 'num', {}, 'aux', {});
 end
-clear closer;
+TAVO_iannclose(0);
 
 sample = reshape([a.time], [], 1);
 anntyp = reshape([a.anntyp], [], 1);
+subtyp = reshape([a.subtyp], [], 1);
+chan = reshape([a.chan], [], 1);
+num = reshape([a.num], [], 1);
+aux = reshape({a.aux}, [], 1);
 keep = sample >= from & sample < to;
 if ~isempty(codes)
   keep = keep & ismember(anntyp, codes);
 end
-a = a(keep);
-anntyp = anntyp(keep);
+if ~all(keep)
+  sample = sample(keep);
+  anntyp = anntyp(keep);
+  subtyp = subtyp(keep);
+  chan = chan(keep);
+  num = num(keep);
+  aux = aux(keep);
+end
 mnemonics = tavo_mnemonics();
-type = cell(numel(a), 1);
 standard = anntyp >= 0 & anntyp < numel(mnemonics);
-type(standard) = mnemonics(anntyp(standard) + 1);
-type(~standard) = arrayfun(@(c) sprintf('[%d]', c), anntyp(~standard), 'UniformOutput', false);
-ann = struct('sample', sample(keep), 'time', sample(keep) / fs, 'type', {type}, ...
-              'anntyp', anntyp, 'subtyp', reshape([a.subtyp], [], 1), ...
-              'chan', reshape([a.chan], [], 1), 'num', reshape([a.num], [], 1), ...
-              'aux', {reshape({a.aux}, [], 1)});
+type = reshape(mnemonics(anntyp(standard) + 1), [], 1);
+if ~all(standard)
+  type = cell(numel(anntyp), 1);
+  type(standard) = mnemonics(anntyp(standard) + 1);
+  type(~standard) = arrayfun(@(c) sprintf('[%d]', c), anntyp(~standard), 'UniformOutput', false);
+end
+ann = struct('sample', sample, 'time', sample / fs, 'type', {type}, 'anntyp', anntyp, ...
+             'subtyp', subtyp, 'chan', chan, 'num', num, 'aux', {aux});
 end
 
 function codes = type_codes(caller, types)

@@ -21,10 +21,10 @@ function [signals, fs, t, info] = tavo_rdsamp(record, varargin)
 %                 (the columns of the whole result), or descriptions (a
 %                 string or a cell array of strings; each names the first
 %                 signal with that description). Default: all.
-%     'Physical'  true (default): physical units, (adc - baseline) / gain as
-%                 TAVO_aduphys converts them (a gain of 0 counts as 200),
-%                 invalid samples as NaN. false: ADC units as TAVO_getvec
-%                 reads them, invalid samples as -32768.
+%     'Physical'  true (default): physical units, (adc - baseline) / gain
+%                 as TAVO_aduphys converts them (to within an ulp; a gain
+%                 of 0 counts as 200), invalid samples as NaN. false: ADC
+%                 units as TAVO_getvec reads them, invalid samples -32768.
 %     'HighRes'   false (default): one row per frame, a signal with several
 %                 samples per frame gives their mean. true: one row per
 %                 sample of the fastest signal, slower signals repeat.
@@ -110,16 +110,28 @@ else
   signals = adc(from + 1:to, :);
 end
 if nsig > 0
-  signals = signals(:, columns);
+  if ~isequal(columns, 1:nsig)
+    signals = signals(:, columns);
+  end
   if physical
-    invalid = signals == -32768;
-    for k = 1:numel(columns)
-      signals(:, k) = TAVO_aduphys(columns(k) - 1, signals(:, k));
+    % (adc - baseline) / gain, gain 0 counting as 200 as in TAVO_aduphys,
+    % in place and as a product with 1 / gain (within an ulp of the
+    % quotient, at half its cost). The column minimum tells which columns
+    % hold invalid samples at less cost than comparing every sample.
+    gains = [siginfo(columns).gain];
+    gains(gains == 0) = 200;
+    invalid = find(min(signals, [], 1) == -32768);
+    marks = signals(:, invalid) == -32768;
+    signals -= [siginfo(columns).baseline];
+    signals .*= 1 ./ gains;
+    for k = 1:numel(invalid)
+      signals(marks(:, k), invalid(k)) = NaN;
     end
-    signals(invalid) = NaN;
   end
 end
-t = (from + (0:to - from - 1)') / fs;
+if nargout > 2
+  t = (from + (0:to - from - 1)') / fs;
+end
 info = struct('record', record, 'siginfo', siginfo(columns), 'fs', fs, ...
                'from', from, 'to', to, 'basetime', base.time, 'basedate', base.date);
 end
