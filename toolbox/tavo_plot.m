@@ -117,15 +117,9 @@ end
 %!   assert(get(get(h.axes(2), 'ylabel'), 'string'), 'record plotted, signal 1 (mV)');
 %!   assert(get(get(h.axes(2), 'xlabel'), 'string'), 'time (s)');
 %!   assert(get(get(h.axes(1), 'title'), 'string'), 'plotted');
-%!   % Without an annotator, no labels; errors name the argument.
+%!   % Without an annotator, no labels.
 %!   h = tavo_plot('plotted', 'Signals', 2);
 %!   assert([numel(h.axes) numel(h.lines) numel(h.labels)], [1 1 0]);
-%!   try
-%!     tavo_plot('plotted', 'Annotator', 5);
-%!     error('no error');
-%!   catch err
-%!     assert(err.message, 'tavo_plot: ANNOTATOR must be a string');
-%!   end
 %! unwind_protect_cleanup
 %!   close(fig);
 %!   cd(here);
@@ -133,3 +127,6 @@ end
 %!   confirm_recursive_rmdir(false, 'local');
 %!   rmdir(dir, 's');
 %! end_unwind_protect
+
+%!error <RECORD is required> tavo_plot()
+%!error <ANNOTATOR must be a string> tavo_plot('plotted', 'Annotator', 5)

@@ -125,26 +125,25 @@ end
 codes = codes - 1;
 end
 
-%!shared dir, here, wfdb, written
+%!shared here, wfdb, dir
+%! % The tests run in a scratch folder holding record 'beats' (200 Hz) and
+%! % its annotator 'atr', written through the gateways.
 %! here = pwd(); wfdb = getenv('WFDB');
 %! dir = tempname(); mkdir(dir); cd(dir); setenv('WFDB', '.');
 %! s = struct('fname', 'beats.dat', 'desc', 'ECG', 'units', 'mV', 'gain', 200, 'initval', 0, ...
-%!             'group', 0, 'fmt', 16, 'spf', 1, 'bsize', 0, 'adcres', 16, 'adczero', 0, ...
-%!             'baseline', 0, 'nsamp', 0, 'cksum', 0);
+%!            'group', 0, 'fmt', 16, 'spf', 1, 'bsize', 0, 'adcres', 16, 'adczero', 0, ...
+%!            'baseline', 0, 'nsamp', 0, 'cksum', 0);
 %! TAVO_setsampfreq(200); TAVO_setbasetime('12:00:00 24/12/2026');
 %! TAVO_osigfopen(s); TAVO_putvec(zeros(1000, 1)); TAVO_newheader('beats'); TAVO_osigfopen(s([]));
 %! written = struct('time', {100, 300, 500, 700, 900}, 'anntyp', {1, 5, 1, 28, 55}, ...
-%!                   'subtyp', {0, 0, -3, 0, 0}, 'chan', {0, 1, 0, 0, 0}, 'num', {0, 0, 0, 7, 0}, ...
-%!                   'aux', {'', '', '', '(AFIB', ''});
+%!                  'subtyp', {0, 0, -3, 0, 0}, 'chan', {0, 1, 0, 0, 0}, 'num', {0, 0, 0, 7, 0}, ...
+%!                  'aux', {'', '', '', '(AFIB', ''});
 %! TAVO_annopen('beats', struct('name', 'atr', 'stat', 'WFDB_WRITE'));
 %! TAVO_putann(0, written);
 %! TAVO_annopen('beats', struct('name', {}, 'stat', {}));
-%! cd(here);
 
 %!test
-%! cd(dir);
 %! ann = tavo_rdann('beats', 'atr');
-%! cd(here);
 %! assert(ann.sample, [100; 300; 500; 700; 900]);
 %! assert(ann.time, [0.5; 1.5; 2.5; 3.5; 4.5]);
 %! assert(ann.type, {'N'; 'V'; 'N'; '+'; '[55]'});
@@ -154,7 +153,6 @@ end
 
 %!test
 %! % Intervals and types select; an empty selection keeps the columns.
-%! cd(dir);
 %! cases = {{'From', 1.5},                          [300; 500; 700; 900]
 %!          {'From', 's300', 'To', '0:03.5'},       [300; 500]
 %!          {'To', '[12:00:02.5 24/12/2026]'},      [100; 300]
@@ -165,49 +163,26 @@ end
 %!   ann = tavo_rdann('beats', 'atr', cases{k, 1}{:});
 %!   assert(isequal(ann.sample, cases{k, 2}) && isequal(size(ann.type), size(cases{k, 2})), 'case %d', k);
 %! end
-%! cd(here);
-
-%!test
-%! cd(dir);
-%! unwind_protect
-%!   cases = {{'beats'},                              'RECORD and ANNOTATOR are required'
-%!            {'beats', 1},                           'ANNOTATOR must be a non-empty string'
-%!            {'beats', 'atr', 'Types', 'NN'},        'TYPES holds ''NN'', which is no annotation mnemonic'
-%!            {'beats', 'atr', 'Types', 5},           'TYPES must be a mnemonic or a cell array of mnemonics'
-%!            {'beats', 'atr', 'From', 2, 'To', 1},   'TO is before FROM'
-%!            {'beats', 'atr', 'Kind', 'N'},          'unknown option ''Kind'''};
-%!   for k = 1:rows(cases)
-%!     try
-%!       tavo_rdann(cases{k, 1}{:});
-%!       error('no error for case %d', k);
-%!     catch err
-%!       assert(err.message, ['tavo_rdann: ' cases{k, 2}]);
-%!     end
-%!   end
-%!   % A missing file is the gateway's error, and no annotator stays open.
-%!   try
-%!     tavo_rdann('beats', 'qrs');
-%!     error('no error');
-%!   catch err
-%!     assert(err.message, 'TAVO_annopen: Failure: unable to open input annotation file');
-%!   end
-%! unwind_protect_cleanup
-%!   cd(here);
-%! end_unwind_protect
 
 %!test
 %! % Every code's mnemonic is the one TAVO_strecg turns into that code.
-%! cd(dir);
 %! TAVO_annopen('beats', struct('name', 'all', 'stat', 'WFDB_WRITE'));
 %! TAVO_putann(0, struct('time', num2cell(1:49), 'anntyp', num2cell(1:49), 'subtyp', 0, ...
-%!                         'chan', 0, 'num', 0, 'aux', ''));
+%!                       'chan', 0, 'num', 0, 'aux', ''));
 %! TAVO_annopen('beats', struct('name', {}, 'stat', {}));
 %! ann = tavo_rdann('beats', 'all');
-%! cd(here);
 %! assert(ann.anntyp, (1:49)');
 %! assert(TAVO_strecg(ann.type), (1:49)');
 
+%!error <RECORD and ANNOTATOR are required> tavo_rdann('beats')
+%!error <ANNOTATOR must be a non-empty string> tavo_rdann('beats', 1)
+%!error <TYPES holds 'NN', which is no annotation mnemonic> tavo_rdann('beats', 'atr', 'Types', 'NN')
+%!error <TYPES must be a mnemonic or a cell array of mnemonics> tavo_rdann('beats', 'atr', 'Types', 5)
+%!error <TO is before FROM> tavo_rdann('beats', 'atr', 'From', 2, 'To', 1)
+%!error <unknown option 'Kind'> tavo_rdann('beats', 'atr', 'Kind', 'N')
+%!error <Failure: unable to open input annotation file> tavo_rdann('beats', 'qrs')
+
 %!test
-%! setenv('WFDB', wfdb);
+%! cd(here); setenv('WFDB', wfdb);
 %! confirm_recursive_rmdir(false, 'local');
 %! rmdir(dir, 's');

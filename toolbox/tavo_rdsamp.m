@@ -116,11 +116,12 @@ if nsig > 0
   if physical
     % (adc - baseline) / gain, gain 0 counting as 200 as in TAVO_aduphys,
     % in place and as a product with 1 / gain (within an ulp of the
-    % quotient, at half its cost). The column minimum tells which columns
-    % hold invalid samples at less cost than comparing every sample.
+    % quotient, at half its cost). Only a column whose minimum is -32768
+    % or less (the wide formats) can hold invalid samples: the minimum
+    % costs less than comparing every sample.
     gains = [siginfo(columns).gain];
     gains(gains == 0) = 200;
-    invalid = find(min(signals, [], 1) == -32768);
+    invalid = find(min(signals, [], 1) <= -32768);
     marks = signals(:, invalid) == -32768;
     signals -= [siginfo(columns).baseline];
     signals .*= 1 ./ gains;
@@ -162,27 +163,28 @@ else
 end
 end
 
-%!shared dir, here, wfdb, gains, baselines, adc
-%! % Record 'fixture': two signals in format 16 with known calibration,
-%! % written through the gateways, an invalid sample in signal 2.
+%!shared here, wfdb, dir, gains, baselines, adc
+%! % The tests run in a scratch folder holding record 'fixture': two
+%! % signals in format 16 with known calibration, written through the
+%! % gateways, an invalid sample in signal 2.
 %! here = pwd(); wfdb = getenv('WFDB');
 %! dir = tempname(); mkdir(dir); cd(dir); setenv('WFDB', '.');
 %! gains = [200 0]; baselines = [10 -5];
 %! adc = [(0:99)' * 3, 50 - (0:99)'];
 %! adc(7, 2) = -32768;
 %! s = struct('fname', 'fixture.dat', 'desc', {'ECG', 'resp'}, 'units', {'mV', 'l'}, ...
-%!             'gain', num2cell(gains), 'initval', 0, 'group', 0, 'fmt', 16, 'spf', 1, ...
-%!             'bsize', 0, 'adcres', 16, 'adczero', 0, 'baseline', num2cell(baselines), ...
-%!             'nsamp', 0, 'cksum', 0);
+%!            'gain', num2cell(gains), 'initval', 0, 'group', 0, 'fmt', 16, 'spf', 1, ...
+%!            'bsize', 0, 'adcres', 16, 'adczero', 0, 'baseline', num2cell(baselines), ...
+%!            'nsamp', 0, 'cksum', 0);
 %! TAVO_setsampfreq(100); TAVO_setbasetime('10:00:00 02/03/2024');
 %! TAVO_osigfopen(s); TAVO_putvec(adc); TAVO_newheader('fixture');
+%! s(1).fname = 'nobase.dat'; s = s(1);
+%! TAVO_setbasetime('0');
+%! TAVO_osigfopen(s); TAVO_putvec((1:5)'); TAVO_newheader('nobase');
 %! TAVO_osigfopen(s([]));
-%! cd(here);
 
 %!test
-%! cd(dir);
 %! [x, fs, t, info] = tavo_rdsamp('fixture');
-%! cd(here);
 %! assert(fs, 100);
 %! assert(t, (0:99)' / 100);
 %! expected = (adc - baselines) ./ [200 200];  % a gain of 0 counts as 200
@@ -194,7 +196,6 @@ end
 
 %!test
 %! % Intervals in every form, signals by number and by description, ADC units.
-%! cd(dir);
 %! cases = {{'From', 0.5, 'To', 0.6},                 51:60
 %!          {'From', '0:00.5', 'To', 's60'},          51:60
 %!          {'From', '[10:00:00.5 02/03/2024]', 'To', '[10:00:00.6]'}, 51:60
@@ -204,22 +205,18 @@ end
 %!   [x, fs, t] = tavo_rdsamp('fixture', cases{k, 1}{:}, 'Signals', 'resp', 'Physical', false);
 %!   assert(isequal(x, adc(cases{k, 2}, 2)) && isequal(t, (cases{k, 2}(:) - 1) / 100), 'case %d', k);
 %! end
-%! x = tavo_rdsamp('fixture', 'Signals', [2 1], 'Physical', false);
-%! cd(here);
-%! assert(x, adc(:, [2 1]));
+%! assert(tavo_rdsamp('fixture', 'Signals', [2 1], 'Physical', false), adc(:, [2 1]));
 
 %!test
 %! % HighRes: a signal of two samples per frame beside one of one.
-%! cd(dir);
 %! s = struct('fname', 'multi.dat', 'desc', {'fast', 'slow'}, 'units', 'mV', 'gain', 1, ...
-%!             'initval', 0, 'group', 0, 'fmt', 16, 'spf', {2, 1}, 'bsize', 0, ...
-%!             'adcres', 16, 'adczero', 0, 'baseline', 0, 'nsamp', 0, 'cksum', 0);
+%!            'initval', 0, 'group', 0, 'fmt', 16, 'spf', {2, 1}, 'bsize', 0, ...
+%!            'adcres', 16, 'adczero', 0, 'baseline', 0, 'nsamp', 0, 'cksum', 0);
 %! TAVO_setsampfreq(50); TAVO_setbasetime('0');
 %! frames = [(1:2:19)', (2:2:20)', (101:110)'];
 %! TAVO_osigfopen(s); TAVO_putvec(frames); TAVO_newheader('multi'); TAVO_osigfopen(s([]));
 %! [low, fs_low] = tavo_rdsamp('multi');
 %! [high, fs_high, t, info] = tavo_rdsamp('multi', 'HighRes', true, 'From', 0.1);
-%! cd(here);
 %! assert([fs_low fs_high], [50 100]);
 %! assert(low, [fix((frames(:, 1) + frames(:, 2)) / 2), frames(:, 3)]);
 %! assert(high(:, 1), (11:20)');
@@ -227,45 +224,22 @@ end
 %! assert(t(1), 0.1);
 %! assert({info.basetime, info.basedate}, {'', ''});
 
-%!test
-%! cd(dir);
-%! unwind_protect
-%!   cases = {{},                          'RECORD is required'
-%!            {5},                         'RECORD must be a non-empty string'
-%!            {'fixture', 'From'},         'options come in name/value pairs'
-%!            {'fixture', 'Start', 1},     'unknown option ''Start'''
-%!            {'fixture', 'From', -1},     'FROM must be a time of 0 seconds or more'
-%!            {'fixture', 'To', 'soon'},   'TO ''soon'' is not a time'
-%!            {'fixture', 'From', 2},      'FROM is after the end of the record (100 samples)'
-%!            {'fixture', 'From', 0.5, 'To', 0.2}, 'TO is before FROM'
-%!            {'fixture', 'Signals', 3},   'SIGNALS must hold signal numbers from 1 to 2'
-%!            {'fixture', 'Signals', 'BP'}, 'SIGNALS names ''BP'', which no signal of the record has'
-%!            {'fixture', 'Physical', 'yes'}, 'PHYSICAL must be true or false'};
-%!   for k = 1:rows(cases)
-%!     try
-%!       tavo_rdsamp(cases{k, 1}{:});
-%!       error('no error for case %d', k);
-%!     catch err
-%!       assert(err.message, ['tavo_rdsamp: ' cases{k, 2}]);
-%!     end
-%!   end
-%!   TAVO_setbasetime('0');
-%!   s = struct('fname', 'nobase.dat', 'desc', 'x', 'units', 'mV', 'gain', 1, 'initval', 0, ...
-%!               'group', 0, 'fmt', 16, 'spf', 1, 'bsize', 0, 'adcres', 16, 'adczero', 0, ...
-%!               'baseline', 0, 'nsamp', 0, 'cksum', 0);
-%!   TAVO_osigfopen(s); TAVO_putvec((1:5)'); TAVO_newheader('nobase'); TAVO_osigfopen(s([]));
-%!   try
-%!     tavo_rdsamp('nobase', 'From', '[10:00:00]');
-%!     error('no error');
-%!   catch err
-%!     assert(err.message, 'tavo_rdsamp: FROM ''[10:00:00]'' is an absolute time, but the record has no base time');
-%!   end
-%! unwind_protect_cleanup
-%!   cd(here);
-%! end_unwind_protect
+%!error <RECORD is required> tavo_rdsamp()
+%!error <RECORD must be a non-empty string> tavo_rdsamp(5)
+%!error <options come in name/value pairs> tavo_rdsamp('fixture', 'From')
+%!error <unknown option 'Start'> tavo_rdsamp('fixture', 'Start', 1)
+%!error <PHYSICAL must be true or false> tavo_rdsamp('fixture', 'Physical', 'yes')
+%!error <FROM must be a time of 0 seconds or more> tavo_rdsamp('fixture', 'From', -1)
+%!error <TO 'soon' is not a time> tavo_rdsamp('fixture', 'To', 'soon')
+%!error <FROM is after the end of the record \(100 samples\)> tavo_rdsamp('fixture', 'From', 2)
+%!error <TO is before FROM> tavo_rdsamp('fixture', 'From', 0.5, 'To', 0.2)
+%!error <SIGNALS must hold signal numbers from 1 to 2> tavo_rdsamp('fixture', 'Signals', 3)
+%!error <SIGNALS names 'BP', which no signal of the record has> tavo_rdsamp('fixture', 'Signals', 'BP')
+%!error <FROM '\[10:00:00\]' is an absolute time, but the record has no base time>
+%! tavo_rdsamp('nobase', 'From', '[10:00:00]')
 
 %!test
-%! % Leave the scratch record behind no more than the environment.
-%! setenv('WFDB', wfdb);
+%! % Leave nothing behind: the scratch folder, the environment.
+%! cd(here); setenv('WFDB', wfdb);
 %! confirm_recursive_rmdir(false, 'local');
 %! rmdir(dir, 's');

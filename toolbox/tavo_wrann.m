@@ -116,70 +116,50 @@ end
 values = double(values(:));
 end
 
-%!shared dir, here, wfdb
+%!shared here, wfdb, dir, good
+%! % The tests run in a scratch folder holding record 'rec' (250 Hz).
 %! here = pwd(); wfdb = getenv('WFDB');
-%! dir = tempname(); mkdir(dir); setenv('WFDB', '.');
-%! cd(dir);
+%! dir = tempname(); mkdir(dir); cd(dir); setenv('WFDB', '.');
 %! tavo_wrsamp('rec', zeros(2000, 1), 250);
-%! cd(here);
+%! good = struct('sample', [1; 2], 'anntyp', [1; 1]);
 
 %!test
 %! % What tavo_rdann returns is written back as it was, in time order.
-%! cd(dir);
 %! ann = struct('sample', [750; 250; 500; 1500], 'type', {{'V'; 'N'; 'N'; '+'}}, ...
-%!               'chan', [1; 0; 0; 0], 'num', [0; 0; -2; 0], 'subtyp', [0; 0; 0; 3], ...
-%!               'aux', {{''; ''; ''; '(AFL'}});
+%!              'chan', [1; 0; 0; 0], 'num', [0; 0; -2; 0], 'subtyp', [0; 0; 0; 3], ...
+%!              'aux', {{''; ''; ''; '(AFL'}});
 %! tavo_wrann('rec', 'beats', ann);
 %! back = tavo_rdann('rec', 'beats');
 %! tavo_wrann('rec', 'again', back);
-%! again = tavo_rdann('rec', 'again');
-%! cd(here);
 %! assert(back.sample, [250; 500; 750; 1500]);
 %! assert(back.type, {'N'; 'N'; 'V'; '+'});
 %! assert([back.chan back.num back.subtyp], [0 0 0; 0 -2 0; 1 0 0; 0 0 3]);
 %! assert(back.aux, {''; ''; ''; '(AFL'});
-%! assert(again, back);
 %! assert(back.time, back.sample / 250);
+%! assert(tavo_rdann('rec', 'again'), back);
 
 %!test
 %! % Codes alone, and an empty list, which writes a file without annotations.
-%! cd(dir);
 %! tavo_wrann('rec', 'codes', struct('sample', [10 20], 'anntyp', [1 5]));
-%! back = tavo_rdann('rec', 'codes');
+%! assert(tavo_rdann('rec', 'codes').type, {'N'; 'V'});
 %! tavo_wrann('rec', 'none', struct('sample', [], 'anntyp', []));
-%! none = tavo_rdann('rec', 'none');
-%! cd(here);
-%! assert(back.type, {'N'; 'V'});
-%! assert(size(none.sample), [0 1]);
+%! assert(size(tavo_rdann('rec', 'none').sample), [0 1]);
+
+%!error <RECORD, ANNOTATOR and ANN are required> tavo_wrann('rec', 'x')
+%!error <ANNOTATOR may hold only letters, digits and _ ~ -> tavo_wrann('rec', 'a.b', good)
+%!error <ANN must be a struct with the field 'sample'> tavo_wrann('rec', 'x', struct('time', 1))
+%!error <ANN must have the field 'anntyp' or 'type'> tavo_wrann('rec', 'x', struct('sample', 1))
+%!error <ANN.sample must hold whole numbers from 0 to 2\^31 - 1> tavo_wrann('rec', 'x', struct('sample', -1, 'anntyp', 1))
+%!error <ANN.anntyp must hold 1 whole numbers from 0 to 49> tavo_wrann('rec', 'x', struct('sample', 1, 'anntyp', 60))
+%!error <ANN.type holds 'NN', which is no annotation mnemonic> tavo_wrann('rec', 'x', struct('sample', 1, 'type', 'NN'))
+%!error <ANN.type and ANN.anntyp disagree at annotation 1> tavo_wrann('rec', 'x', struct('sample', 1, 'type', 'N', 'anntyp', 5))
+%!error <ANN.chan must hold 2 whole numbers from 0 to 255>
+%! tavo_wrann('rec', 'x', struct('sample', [1 2], 'anntyp', [1 1], 'chan', 256))
+%!error <ANN.aux texts must not be longer than 254 characters>
+%! tavo_wrann('rec', 'x', struct('sample', 1, 'anntyp', 1, 'aux', repmat('a', 1, 255)))
+%!assert(~exist('rec.x', 'file'))
 
 %!test
-%! cd(dir);
-%! unwind_protect
-%!   good = struct('sample', [1; 2], 'anntyp', [1; 1]);
-%!   cases = {{'rec', 'x'},                                  'RECORD, ANNOTATOR and ANN are required'
-%!            {'rec', 'a.b', good},                          'ANNOTATOR may hold only letters, digits and _ ~ -'
-%!            {'rec', 'x', struct('time', 1)},              'ANN must be a struct with the field ''sample'''
-%!            {'rec', 'x', struct('sample', 1)},            'ANN must have the field ''anntyp'' or ''type'''
-%!            {'rec', 'x', struct('sample', -1, 'anntyp', 1)}, 'ANN.sample must hold whole numbers from 0 to 2^31 - 1'
-%!            {'rec', 'x', struct('sample', 1, 'anntyp', 60)}, 'ANN.anntyp must hold 1 whole numbers from 0 to 49'
-%!            {'rec', 'x', struct('sample', 1, 'type', 'NN')}, 'ANN.type holds ''NN'', which is no annotation mnemonic'
-%!            {'rec', 'x', struct('sample', 1, 'type', 'N', 'anntyp', 5)}, 'ANN.type and ANN.anntyp disagree at annotation 1'
-%!            {'rec', 'x', struct('sample', [1 2], 'anntyp', [1 1], 'chan', 256)}, 'ANN.chan must hold 2 whole numbers from 0 to 255'
-%!            {'rec', 'x', struct('sample', 1, 'anntyp', 1, 'aux', repmat('a', 1, 255))}, 'ANN.aux texts must not be longer than 254 characters'};
-%!   for k = 1:rows(cases)
-%!     try
-%!       tavo_wrann(cases{k, 1}{:});
-%!       error('no error for case %d', k);
-%!     catch err
-%!       assert(err.message, ['tavo_wrann: ' cases{k, 2}]);
-%!     end
-%!   end
-%!   assert(! exist('rec.x', 'file'));
-%! unwind_protect_cleanup
-%!   cd(here);
-%! end_unwind_protect
-
-%!test
-%! setenv('WFDB', wfdb);
+%! cd(here); setenv('WFDB', wfdb);
 %! confirm_recursive_rmdir(false, 'local');
 %! rmdir(dir, 's');

@@ -215,34 +215,33 @@ if isnan(baseline)
 end
 end
 
-%!shared dir, here, wfdb
+%!shared here, wfdb, dir, x
+%! % The tests run in a scratch folder.
 %! here = pwd(); wfdb = getenv('WFDB');
-%! dir = tempname(); mkdir(dir); setenv('WFDB', '.');
+%! dir = tempname(); mkdir(dir); cd(dir); setenv('WFDB', '.');
+%! x = [1 2; 3 4; 5 6];
 
 %!test
 %! % Round trip in every format: back within half an ADC step.
-%! cd(dir);
 %! t = (0:499)' / 500;
-%! x = [3 * sin(2 * pi * t) + 1, 0.001 * t - 2, 1e4 * cos(6 * pi * t)];
-%! x(17, 2) = NaN;
+%! wave = [3 * sin(2 * pi * t) + 1, 0.001 * t - 2, 1e4 * cos(6 * pi * t)];
+%! wave(17, 2) = NaN;
+%! valid = ~isnan(wave);
 %! for fmt = [16 61 160 80 212 310 311 24 32]
-%!   tavo_wrsamp('trip', x, 500, 'Format', fmt, 'Units', {'mV', 'V', 'mmHg'}, ...
-%!                'Descriptions', {'ECG lead II', 'drift', 'BP'}, 'BaseTime', '07:30:00 01/01/2025');
+%!   tavo_wrsamp('trip', wave, 500, 'Format', fmt, 'Units', {'mV', 'V', 'mmHg'}, ...
+%!               'Descriptions', {'ECG lead II', 'drift', 'BP'}, 'BaseTime', '07:30:00 01/01/2025');
 %!   [y, fs, ~, info] = tavo_rdsamp('trip');
-%!   step = 0.5 ./ [info.siginfo.gain];
+%!   step = 0.5 ./ [info.siginfo.gain] .* ones(size(wave));
 %!   assert(fs, 500);
-%!   valid = ~isnan(x);
 %!   assert(isequal(isnan(y), ~valid), 'format %d', fmt);
-%!   assert(all(abs(y(valid) - x(valid)) <= (step .* ones(size(x)))(valid) * (1 + 1e-9)), 'format %d', fmt);
+%!   assert(all(abs(y(valid) - wave(valid)) <= step(valid) * (1 + 1e-9)), 'format %d', fmt);
 %!   assert([info.siginfo.fmt], [fmt fmt fmt]);
 %!   assert({info.siginfo.units; info.siginfo.desc}, {'mV', 'V', 'mmHg'; 'ECG lead II', 'drift', 'BP'});
 %!   assert({info.basetime, info.basedate}, {'07:30:00', '01/01/2025'});
 %! end
-%! cd(here);
 
 %!test
 %! % Given calibrations are kept; a constant signal and defaults.
-%! cd(dir);
 %! tavo_wrsamp('given', [(1:10)', 4 * ones(10, 1)], 100, 'Gains', [200 0.5], 'Baselines', [3 -4]);
 %! [y, fs, ~, info] = tavo_rdsamp('given');
 %! assert([info.siginfo.gain; info.siginfo.baseline], [200 0.5; 3 -4]);
@@ -252,41 +251,27 @@ end
 %! assert(fs, 360);
 %! assert({info.siginfo.units, info.siginfo.desc, info.basetime}, {'', 'record plain, signal 0', ''});
 %! assert(max(abs(y)) > 30000 && max(abs(y)) <= 32767);
-%! cd(here);
+
+%!error <RECORD, SIGNALS and FS are required> tavo_wrsamp('bad', x)
+%!error <RECORD may hold only letters, digits and _ ~ -> tavo_wrsamp('../up', x, 1)
+%!error <SIGNALS must be a non-empty real matrix> tavo_wrsamp('bad', 'abc', 1)
+%!error <SIGNALS must not hold infinite values> tavo_wrsamp('bad', [1 Inf; 2 3], 1)
+%!error <SIGNALS must have at least as many rows> tavo_wrsamp('bad', [1 2 3], 1)
+%!error <FS must be a positive frequency> tavo_wrsamp('bad', x, 0)
+%!error <FORMAT must be one of 16, 61, 160, 80, 212, 310, 311, 24, 32> tavo_wrsamp('bad', x, 1, 'Format', 8)
+%!error <UNITS must be a string or a cell array of 2 strings> tavo_wrsamp('bad', x, 1, 'Units', {'mV'})
+%!error <UNITS must be single words> tavo_wrsamp('bad', x, 1, 'Units', 'm V')
+%!error <GAINS must hold one finite number, or one per signal \(2\)> tavo_wrsamp('bad', x, 1, 'Gains', [1 2 3])
+%!error <GAINS must not be 0> tavo_wrsamp('bad', x, 1, 'Gains', 0)
+%!error <BASELINES must be whole numbers of at most 31 bits> tavo_wrsamp('bad', x, 1, 'Baselines', 0.5)
+%!error <SIGNALS column 1 does not fit format 212 with gain 2000 and baseline -6000>
+%! tavo_wrsamp('bad', x, 1, 'Format', 212, 'Gains', 2000)
+%!error <SIGNALS column 1 has a value at ADC -32768, which reads as an invalid sample>
+%! tavo_wrsamp('bad', x, 1, 'Format', 24, 'Gains', 1, 'Baselines', -32773)
+%!error <BASETIME 'noon' is not a time> tavo_wrsamp('bad', x, 1, 'BaseTime', 'noon')
+%!assert(~exist('bad.hea', 'file') && ~exist('bad.dat', 'file'))
 
 %!test
-%! cd(dir);
-%! unwind_protect
-%!   x = [1 2; 3 4; 5 6];
-%!   cases = {{'trip', x},                         'RECORD, SIGNALS and FS are required'
-%!            {'../up', x, 1},                     'RECORD may hold only letters, digits and _ ~ -'
-%!            {'bad', 'abc', 1},                   'SIGNALS must be a non-empty real matrix'
-%!            {'bad', [1 Inf; 2 3], 1},            'SIGNALS must not hold infinite values'
-%!            {'bad', [1 2 3], 1},                 'SIGNALS must have at least as many rows (samples) as columns (signals)'
-%!            {'bad', x, 0},                       'FS must be a positive frequency'
-%!            {'bad', x, 1, 'Format', 8},          'FORMAT must be one of 16, 61, 160, 80, 212, 310, 311, 24, 32'
-%!            {'bad', x, 1, 'Units', {'mV'}},      'UNITS must be a string or a cell array of 2 strings'
-%!            {'bad', x, 1, 'Units', 'm V'},       'UNITS must be single words'
-%!            {'bad', x, 1, 'Gains', [1 2 3]},     'GAINS must hold one finite number, or one per signal (2)'
-%!            {'bad', x, 1, 'Gains', 0},           'GAINS must not be 0'
-%!            {'bad', x, 1, 'Baselines', 0.5},     'BASELINES must be whole numbers of at most 31 bits'
-%!            {'bad', x, 1, 'Format', 212, 'Gains', 2000}, 'SIGNALS column 1 does not fit format 212 with gain 2000 and baseline -6000'
-%!            {'bad', x, 1, 'Format', 24, 'Gains', 1, 'Baselines', -32773}, 'SIGNALS column 1 has a value at ADC -32768, which reads as an invalid sample'
-%!            {'bad', x, 1, 'BaseTime', 'noon'},   'BASETIME ''noon'' is not a time'};
-%!   for k = 1:rows(cases)
-%!     try
-%!       tavo_wrsamp(cases{k, 1}{:});
-%!       error('no error for case %d', k);
-%!     catch err
-%!       assert(err.message, ['tavo_wrsamp: ' cases{k, 2}]);
-%!     end
-%!   end
-%!   assert(! exist('bad.hea', 'file'));
-%! unwind_protect_cleanup
-%!   cd(here);
-%! end_unwind_protect
-
-%!test
-%! setenv('WFDB', wfdb);
+%! cd(here); setenv('WFDB', wfdb);
 %! confirm_recursive_rmdir(false, 'local');
 %! rmdir(dir, 's');
