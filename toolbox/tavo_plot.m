@@ -69,13 +69,7 @@ if ~isempty(opts.annotator)
                     'To', sprintf('s%d', info.to));
   if ~isempty(ann.sample)
     % The labels sit in a band above the first signal.
-    y = x(:, 1);
-    y = y(~isnan(y));
-    if isempty(y)
-      y = 0;
-    end
-    low = min(y);
-    high = max(y);
+    [low, high] = tavo_range(x(:, 1));
     span = max(high - low, 1);
     ylim(axes_(1), [low - 0.05 * span, high + 0.3 * span]);
     labels = text(ann.time, repmat(high + 0.15 * span, size(ann.time)), ann.type, ...

@@ -116,13 +116,7 @@ end
 if ~(ischar(types) || iscellstr(types))
   error('%s: TYPES must be a mnemonic or a cell array of mnemonics', caller);
 end
-names = cellstr(types);
-[known, codes] = ismember(names, tavo_mnemonics());
-if ~all(known)
-  error('%s: TYPES holds ''%s'', which is no annotation mnemonic', caller, ...
-         names{find(~known, 1)});
-end
-codes = codes - 1;
+codes = tavo_codes(caller, 'TYPES', cellstr(types));
 end
 
 %!shared here, wfdb, dir

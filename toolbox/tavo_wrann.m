@@ -54,19 +54,7 @@ if has_code
   anntyp = small_integers(caller, ann, 'anntyp', n, 0, 49);
 end
 if has_type
-  type = ann.type;
-  if ischar(type) && n == 1
-    type = {type};
-  end
-  if ~iscellstr(type) || numel(type) ~= n
-    error('%s: ANN.type must be a cell array of %d mnemonics', caller, n);
-  end
-  [known, codes] = ismember(type(:), tavo_mnemonics());
-  if ~all(known)
-    error('%s: ANN.type holds ''%s'', which is no annotation mnemonic', caller, ...
-           type{find(~known, 1)});
-  end
-  codes = codes - 1;
+  codes = tavo_codes(caller, 'ANN.type', text_column(caller, ann.type, 'type', n));
   if has_code && any(codes ~= anntyp)
     k = find(codes ~= anntyp, 1);
     error('%s: ANN.type and ANN.anntyp disagree at annotation %d', caller, k);
@@ -77,17 +65,10 @@ subtyp = small_integers(caller, ann, 'subtyp', n, -128, 127);
 chan = small_integers(caller, ann, 'chan', n, 0, 255);
 num = small_integers(caller, ann, 'num', n, -128, 127);
 if isfield(ann, 'aux')
-  aux = ann.aux;
-  if ischar(aux) && n == 1
-    aux = {aux};
-  end
-  if ~iscellstr(aux) || numel(aux) ~= n
-    error('%s: ANN.aux must be a cell array of %d strings', caller, n);
-  end
+  aux = text_column(caller, ann.aux, 'aux', n);
   if any(cellfun('length', aux) > 254)
     error('%s: ANN.aux texts must not be longer than 254 characters', caller);
   end
-  aux = aux(:);
 else
   aux = repmat({''}, n, 1);
 end
@@ -99,6 +80,17 @@ a = struct('time', num2cell(sample), 'anntyp', num2cell(anntyp(order)), ...
 TAVO_annopen(record, struct('name', annotator, 'stat', 'WFDB_WRITE'));
 TAVO_putann(0, a);
 TAVO_annopen(record, struct('name', {}, 'stat', {}));  % completes the file
+end
+
+function texts = text_column(caller, value, field, n)
+% A text field of ANN as a column of N strings (one string for N = 1).
+if ischar(value) && n == 1
+  value = {value};
+end
+if ~iscellstr(value) || numel(value) ~= n
+  error('%s: ANN.%s must be a cell array of %d strings', caller, field, n);
+end
+texts = value(:);
 end
 
 function values = small_integers(caller, ann, field, n, lo, hi)

@@ -181,12 +181,7 @@ function [gain, baseline] = fit_calibration(x, gain, baseline, top)
 % A gain and a baseline that put the signal's range inside -TOP..TOP; the
 % ones given are kept. A chosen gain has six significant digits and is
 % rounded down, so that its header text is short and the range still fits.
-x = x(~isnan(x));
-if isempty(x)
-  x = 0;
-end
-lo = min(x);
-hi = max(x);
+[lo, hi] = tavo_range(x);
 if hi == lo
   lo = lo - 1;
   hi = hi + 1;
