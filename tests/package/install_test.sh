@@ -44,6 +44,9 @@ echo "=== pkg install"
 octave_eval "pkg install -local $tarball; l = pkg ('list'); exit (numel (l) != 1 || ! strcmp (l{1}.name, 'tavo'))" ||
   fail "pkg install"
 
+written=$(find "$scratch/home" -mindepth 1)
+[ -z "$written" ] || fail "pkg install wrote outside the package folder: $written"
+
 plugin=$(find "$prefix" -name TAVO_getvec.mex | head -n 1)
 if [ -z "$plugin" ]; then
   fail "no plug-in installed"
