@@ -224,6 +224,15 @@ end
 %! assert(t(1), 0.1);
 %! assert({info.basetime, info.basedate}, {'', ''});
 
+%!test
+%! % A header without the record's length: the samples are counted.
+%! fid = fopen('nolength.hea', 'w');
+%! fprintf(fid, 'nolength 2 100\nfixture.dat 16 200(10) 16 0 0 0 0 ECG\nfixture.dat 16 0(-5) 16 0 0 0 0 resp\n');
+%! fclose(fid);
+%! [x, ~, t, info] = tavo_rdsamp('nolength', 'From', 0.9, 'Physical', false);
+%! assert(x, adc(91:100, :));
+%! assert([info.from info.to], [90 100]);
+
 %!error <RECORD is required> tavo_rdsamp()
 %!error <RECORD must be a non-empty string> tavo_rdsamp(5)
 %!error <options come in name/value pairs> tavo_rdsamp('fixture', 'From')
