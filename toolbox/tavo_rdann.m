@@ -53,7 +53,10 @@ try
 catch
   fs = 250;  % no header: the frequency the library assumes
 end
-base = tavo_base_time();
+base = [];
+if ischar(opts.from) || ischar(opts.to)
+  base = tavo_base_time();
+end
 from = tavo_time_arg(caller, 'FROM', opts.from, fs, base);
 if isempty(opts.to)
   to = inf;

@@ -75,7 +75,10 @@ TAVO_sampfreq(record);
 siginfo = TAVO_isigopen(record);
 nsig = numel(siginfo);
 fs = TAVO_getifreq();
-base = tavo_base_time();
+base = [];  % read from the time strings only where a time string or INFO needs it
+if ischar(opts.from) || ischar(opts.to) || nargout > 3
+  base = tavo_base_time();
+end
 columns = signal_columns(caller, opts.signals, siginfo);
 
 from = tavo_time_arg(caller, 'FROM', opts.from, fs, base);
@@ -133,8 +136,10 @@ end
 if nargout > 2
   t = (from + (0:to - from - 1)') / fs;
 end
-info = struct('record', record, 'siginfo', siginfo(columns), 'fs', fs, ...
-               'from', from, 'to', to, 'basetime', base.time, 'basedate', base.date);
+if nargout > 3
+  info = struct('record', record, 'siginfo', siginfo(columns), 'fs', fs, ...
+                'from', from, 'to', to, 'basetime', base.time, 'basedate', base.date);
+end
 end
 
 function columns = signal_columns(caller, list, siginfo)
