@@ -117,6 +117,27 @@ TEST(HeaderBounds, FindingsAndBoundsNeitherCrashNorHang) {
     }
 }
 
+// Every read past the end reports each missing sample; filling a skew
+// window there stops once a frame's worth of reports is made, not after
+// dozens of reads of a frame of a million samples (minutes of messages).
+TEST(HeaderBounds, SkewWindowPastTheEndOfHugeFrames) {
+    Dir d("header_bounds_skew_end");
+    d.write("f.hea", "f 2 360 1000\na.dat 16x1048575 200 16 0 0 0 0 x\n~ 0:100\n");
+    d.write("a.dat", std::string(3000, 'U'));
+    fixture::in_child(
+        d.path(),
+        [] {
+            wfdbquiet();
+            std::vector<WFDB_Siginfo> info(2);
+            char record[] = "f";
+            if (isigopen(record, info.data(), 2) != 2) return std::string("isigopen failed\n");
+            std::vector<WFDB_Sample> v(static_cast<size_t>(wfdb_getframe_size()) + 1);
+            int r = getframe(v.data());
+            return r < 0 ? std::string() : "getframe gave " + std::to_string(r) + "\n";
+        },
+        5);
+}
+
 // Signals added to those open stay within the frame bound of one record.
 TEST(HeaderBounds, AddedSignalsStayWithinOneFrame) {
     Dir d("header_bounds_added");
