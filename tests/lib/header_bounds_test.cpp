@@ -138,6 +138,29 @@ TEST(HeaderBounds, SkewWindowPastTheEndOfHugeFrames) {
         5);
 }
 
+// Resampled to 1 Hz, a record of a million frames per second reads a
+// million frames for each vector; past the end of its data it reads none.
+TEST(HeaderBounds, ResamplingStopsReadingAtTheEnd) {
+    Dir d("header_bounds_resampling_end");
+    d.write("f.hea", "f 1 1000000 1000\na.dat 16 200 16 0 0 0 0 x\n");
+    d.write("a.dat", std::string(20, 'U'));
+    fixture::in_child(
+        d.path(),
+        [] {
+            wfdbquiet();
+            std::vector<WFDB_Siginfo> info(1);
+            char record[] = "f";
+            if (isigopen(record, info.data(), 1) != 1) return std::string("isigopen failed\n");
+            setifreq(1);
+            WFDB_Sample v[2];
+            std::string problems;
+            for (int i = 0; i < 1000; i++)
+                if (getvec(v) >= 0 && i > 0) problems += "vector " + std::to_string(i) + " read past the end\n";
+            return problems;
+        },
+        5);
+}
+
 // Signals added to those open stay within the frame bound of one record.
 TEST(HeaderBounds, AddedSignalsStayWithinOneFrame) {
     Dir d("header_bounds_added");
