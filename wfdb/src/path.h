@@ -24,6 +24,10 @@ std::FILE *open_input_file(const char *type, const char *record,
 std::FILE *create_output_file(const char *type, const char *record,
                               std::string *name = nullptr);
 
+// The length in bytes of a file from open_input_file, remote or local, or
+// -1 when it has none (a pipe, standard input).
+long file_length(std::FILE *file);
+
 // Closes a file from the two functions above; standard streams are only
 // flushed.
 void close_file(std::FILE *file);

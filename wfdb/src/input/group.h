@@ -135,7 +135,6 @@ private:
     void add_to_sums(const WFDB_Sample *frame, int count);
 
     std::FILE *file_;
-    int fd_;
     const Decoder &decoder_;
     int number_;
     bool verify_checksums_;

@@ -1,0 +1,242 @@
+// Reading records over HTTP from the loopback server: the same answers as
+// from local files, with the requests the page cache should make.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <unistd.h>
+
+#include <wfdb/wfdb.h>
+
+#include "remote_test_support.h"
+
+namespace {
+
+using remote::count_for;
+using remote::in_child;
+using remote::since;
+
+class RemoteReading : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { server_ = new loopback::Server(remote::records_folder()); }
+    static void TearDownTestSuite() {
+        delete server_;
+        server_ = nullptr;
+    }
+    void SetUp() override { ASSERT_FALSE(server_->url().empty()) << "the loopback server did not start"; }
+    static std::string url(const std::string &options = "") {
+        return server_->url() + (options.empty() ? "" : "/opt," + options);
+    }
+    static std::string local_summary(const char *record, const char *annotator = nullptr) {
+        return in_child({{"WFDB", remote::records_folder()}},
+                        [&](std::ostream &o) { o << remote::read_summary(record, annotator); })
+            .out;
+    }
+    static loopback::Server *server_;
+};
+loopback::Server *RemoteReading::server_ = nullptr;
+
+TEST_F(RemoteReading, RecordReadsAsLocallyOnePagePerRequest) {
+    std::string local = local_summary("100", "atr");
+    size_t before = server_->requests().size();
+    auto run = in_child({{"WFDB", url()}}, [](std::ostream &o) { o << remote::read_summary("100", "atr"); });
+    EXPECT_EQ(run.out, local);
+    EXPECT_EQ(run.stderr_, "");
+    auto requests = since(*server_, before);
+    // 1950000 bytes in pages of 32768: 60 ranged GETs, the first at open.
+    EXPECT_EQ(count_for(requests, "100.dat"), 60);
+    EXPECT_EQ(count_for(requests, "100.hea"), 1);
+    EXPECT_EQ(count_for(requests, "100.atr"), 1);
+    for (const auto &r : requests) {
+        EXPECT_EQ(r.method, "GET");
+        EXPECT_EQ(r.status, "206") << r.path << " " << r.range;
+    }
+}
+
+TEST_F(RemoteReading, PageSizesGiveTheSameAnswers) {
+    std::string local = local_summary("100", "atr");
+    struct Case {
+        const char *page;
+        int dat_requests;
+    } cases[] = {{"0", 1}, {"-1", 1}, {"100000", 20}, {"8192", 239}};
+    for (const Case &c : cases) {
+        size_t before = server_->requests().size();
+        auto run = in_child({{"WFDB", url()}, {"WFDB_PAGESIZE", c.page}},
+                            [](std::ostream &o) { o << remote::read_summary("100", "atr"); });
+        EXPECT_EQ(run.out, local) << "WFDB_PAGESIZE " << c.page;
+        EXPECT_EQ(run.stderr_, "") << "WFDB_PAGESIZE " << c.page;
+        EXPECT_EQ(count_for(since(*server_, before), "100.dat"), c.dat_requests) << "WFDB_PAGESIZE " << c.page;
+    }
+}
+
+TEST_F(RemoteReading, ServerIgnoringRangeIsReadOnce) {
+    std::string local = local_summary("100", "atr");
+    size_t before = server_->requests().size();
+    auto run = in_child({{"WFDB", url("norange")}}, [](std::ostream &o) {
+        o << remote::read_summary("100", "atr");
+        // Seeks then make no request: the whole file is held.
+        o << " seek " << isigsettime(400000) << " " << isigsettime(10);
+        WFDB_Sample v[2];
+        o << " getvec " << getvec(v) << " " << v[0] << " " << v[1];
+    });
+    EXPECT_EQ(count_for(since(*server_, before), "100.dat"), 1);  // one whole body, then cached
+    auto after_seek = in_child({{"WFDB", url()}}, [](std::ostream &o) {
+        o << remote::read_summary("100", "atr") << " seek " << isigsettime(400000) << " " << isigsettime(10);
+        WFDB_Sample v[2];
+        o << " getvec " << getvec(v) << " " << v[0] << " " << v[1];
+    });
+    EXPECT_EQ(run.out.substr(0, local.size()), local);
+    EXPECT_EQ(run.out, after_seek.out);
+}
+
+TEST_F(RemoteReading, SeeksAtAndPastTheEndAsLocally) {
+    // page.dat is exactly 32768 bytes: frame 16384 starts at its end.
+    auto calls = [](std::ostream &o) {
+        WFDB_Siginfo s[1];
+        WFDB_Sample v[1];
+        o << "open " << isigopen(const_cast<char *>("page"), s, 1);
+        for (long t : {16384L, 20000L, 16383L, 100L}) {
+            int sought = isigsettime(t);
+            int got = getvec(v);
+            o << " | " << t << ": " << sought << " " << got << " " << (got > 0 ? v[0] : 0);
+        }
+    };
+    auto local = in_child({{"WFDB", remote::records_folder()}}, calls);
+    auto remote_run = in_child({{"WFDB", url()}}, calls);
+    EXPECT_EQ(remote_run.out, local.out);
+    EXPECT_EQ(remote_run.stderr_, local.stderr_);
+    EXPECT_EQ(local.out, "open 1 | 16384: 0 -1 0 | 20000: -1 -1 0 | 16383: 0 1 16383 | 100: 0 1 100");
+}
+
+TEST_F(RemoteReading, LibraryFunctionsAnswerWithTheUrl) {
+    std::string base = url();
+    size_t before = server_->requests().size();
+    auto run = in_child({{"WFDB", base}}, [&](std::ostream &o) {
+        o << "sampfreq " << sampfreq(const_cast<char *>("100"));
+        const char *f = wfdbfile(const_cast<char *>("atr"), const_cast<char *>("100"));
+        o << " | wfdbfile " << (f ? f : "NULL");
+        f = wfdbfile(const_cast<char *>("xyz"), const_cast<char *>("100"));
+        o << " | missing " << (f ? f : "NULL");
+        o << " | getinfo";
+        for (char *info = getinfo(const_cast<char *>("100")); info; info = getinfo(nullptr)) o << " <" << info << ">";
+    });
+    EXPECT_EQ(run.out, "sampfreq 360 | wfdbfile " + base + "/100.atr | missing NULL | getinfo < 69 M 1085 1629 x1> < Aldomet, Inderal>");
+    EXPECT_EQ(run.stderr_, "");
+    auto requests = since(*server_, before);
+    // The header twice (sampfreq, getinfo), .atr once, .xyz once, then
+    // .info and .inf.
+    EXPECT_EQ(requests.size(), 6u);
+}
+
+TEST_F(RemoteReading, UrlRecordNamesAndPathComponents) {
+    // The port and the user:password@ of an authority stay in their
+    // component; a URL record is opened where it says and joins the path,
+    // so its signal and annotation files are found beside it.
+    std::string base = server_->url();
+    std::string authority = base.substr(7);
+    std::string path = "http://[::1]:1/none;http://reader:x@" + authority + "/opt,only=x/";
+    auto run = in_child({{"WFDB", path}}, [&](std::ostream &o) {
+        o << getwfdb() << " | ";
+        const char *f = wfdbfile(const_cast<char *>("hea"), const_cast<char *>("100"));
+        o << (f ? f : "NULL") << " | ";
+        std::string record = base + "/100";
+        o << remote::read_summary(record.c_str(), "atr");
+    });
+    std::string local = local_summary("100", "atr");
+    EXPECT_EQ(run.out, path + " | http://reader:x@" + authority + "/opt,only=x/100.hea | " + local);
+    EXPECT_EQ(run.stderr_, "");
+}
+
+TEST_F(RemoteReading, MissingUrlRecordIsTriedAsItIsOnly) {
+    size_t before = server_->requests().size();
+    std::string record = url() + "/nosuch";
+    auto run = in_child({{"WFDB", ". " + url() + "/"}}, [&](std::ostream &o) {
+        const char *f = wfdbfile(const_cast<char *>("header"), const_cast<char *>(record.c_str()));
+        o << (f ? f : "NULL");
+    });
+    EXPECT_EQ(run.out, "NULL");
+    auto requests = since(*server_, before);
+    ASSERT_EQ(requests.size(), 2u);  // nosuch.header, nosuch.hea: nothing else
+    EXPECT_EQ(requests[0].path, "/nosuch.header");
+    EXPECT_EQ(requests[1].path, "/nosuch.hea");
+}
+
+TEST_F(RemoteReading, RedirectsAreFollowedNeverRead) {
+    std::string local = local_summary("100", "atr");
+    for (const char *code : {"301", "302", "307"}) {
+        auto run = in_child({{"WFDB", url(std::string("redirect=") + code)}},
+                            [](std::ostream &o) { o << remote::read_summary("100", "atr"); });
+        EXPECT_EQ(run.out, local) << code;
+        EXPECT_EQ(run.stderr_, "") << code;
+    }
+    // An endless redirect is a missing file after five redirects.
+    size_t before = server_->requests().size();
+    auto loop = in_child({{"WFDB", url("loop")}}, [](std::ostream &o) { o << remote::read_summary("100"); });
+    EXPECT_EQ(loop.out, "open -1");
+    EXPECT_EQ(loop.stderr_, "init: can't open header for record 100\n");
+    EXPECT_EQ(since(*server_, before).size(), 6u);
+}
+
+TEST_F(RemoteReading, CredentialsFromWfdbpassword) {
+    std::string local = local_summary("100", "atr");
+    std::string prefix = url("auth");
+    std::string entries = "http://elsewhere.invalid nobody:x\t" + prefix + " reader:s3cret-pw\n";
+    for (const char *page : {"32768", "0"}) {
+        auto run = in_child({{"WFDB", prefix}, {"WFDBPASSWORD", entries}, {"WFDB_PAGESIZE", page}, {"WFDB_NET_DEBUG", "1"}},
+                            [](std::ostream &o) { o << remote::read_summary("100", "atr"); });
+        EXPECT_EQ(run.out, local) << "page " << page;
+        // The trace shows the exchange but never the credentials.
+        EXPECT_NE(run.stderr_.find("GET "), std::string::npos);
+        EXPECT_EQ(run.stderr_.find("s3cret"), std::string::npos);
+        EXPECT_EQ(run.stderr_.find("cmVhZGVyOnMzY3JldC1wdw"), std::string::npos);  // base64 of reader:s3cret-pw
+    }
+    // Without them, or with an @file that does not exist: a missing file,
+    // and nothing worse.
+    for (const char *password : {"", "@nosuchfile"}) {
+        auto run = in_child({{"WFDB", prefix}, {"WFDBPASSWORD", password}},
+                            [](std::ostream &o) { o << remote::read_summary("100"); });
+        EXPECT_EQ(run.out, "open -1") << password;
+    }
+    auto plain = in_child({{"WFDB", url()}, {"WFDBPASSWORD", "@nosuchfile"}},
+                          [](std::ostream &o) { o << remote::read_summary("100"); });
+    EXPECT_EQ(plain.out, local_summary("100"));
+}
+
+TEST_F(RemoteReading, OutputNamesWithSchemesAreRefusedWithoutARequest) {
+    size_t before = server_->requests().size();
+    std::string base = url();
+    auto run = in_child({{"WFDB", base}}, [&](std::ostream &o) {
+        std::string record = base + "/out";
+        o << newheader(const_cast<char *>(record.c_str()));
+        std::string fname = base + "/out.dat";
+        WFDB_Siginfo s{};
+        s.fname = const_cast<char *>(fname.c_str());
+        s.desc = const_cast<char *>("");
+        s.units = const_cast<char *>("mV");
+        s.gain = 200;
+        s.fmt = 16;
+        s.spf = 1;
+        s.adcres = 12;
+        o << " " << osigfopen(&s, 1);
+        WFDB_Anninfo a{const_cast<char *>("atr"), WFDB_WRITE};
+        o << " " << annopen(const_cast<char *>(record.c_str()), &a, 1);
+        o << " " << (access("http:", F_OK) == 0 ? "made a folder" : "nothing made");
+    });
+    EXPECT_EQ(run.out, "-1 -3 -4 nothing made");
+    EXPECT_EQ(run.stderr_, "init: illegal character 58 in record name\nosigfopen: can't open " + base +
+                               "/out.dat\nannopen: can't write annotator atr for record " + base + "/out\n");
+    EXPECT_TRUE(since(*server_, before).empty());
+}
+
+TEST_F(RemoteReading, EveryOpenAfterWfdbquitWorks) {
+    auto run = in_child({{"WFDB", url()}}, [](std::ostream &o) {
+        for (int k = 0; k < 3; k++) {
+            o << remote::read_summary("100", "atr") << "\n";
+            wfdbquit();
+        }
+    });
+    std::string local = local_summary("100", "atr") + "\n";
+    EXPECT_EQ(run.out, local + local + local);
+}
+
+}  // namespace
