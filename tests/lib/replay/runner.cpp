@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "calls.h"
+#include "loopback.h"
 #include "replay.h"
 
 #ifndef TAVO_SHARED_DIR
@@ -52,19 +53,47 @@ std::string scratch_dir(const std::string &name) {
     return dir;
 }
 
-Setup reference_setup() {
+namespace {
+
+// With TAVO_REPLAY_OVER_HTTP set, the records are read from a loopback
+// server of the shared data instead, from an empty working folder with
+// only URLs on the path: the answers must be the same.
+const loopback::Server *records_server() {
+    if (std::getenv("TAVO_REPLAY_OVER_HTTP") == nullptr) return nullptr;
+    static loopback::Server server(shared_dir(), [] {
+        loopback::Options options;
+        options.max_seconds = 900;
+        options.max_requests = 1000000;
+        return options;
+    }());
+    return &server;
+}
+
+// The setup of records in `folder` (below the shared data), with these
+// sub-folders on the path after it.
+Setup records_setup(const std::string &folder, const std::vector<std::string> &subfolders) {
     Setup setup;
-    setup.working_dir = reference_records();
+    const loopback::Server *server = records_server();
+    std::string base = server ? server->url() + "/" + folder : ".";
+    std::string path = base;
+    for (const std::string &sub : subfolders) path += " " + base + "/" + sub;
+    setup.working_dir = server ? scratch_dir("over-http/" + std::to_string(getpid())) : shared_dir() + "/" + folder;
+    setup.env["WFDB"] = path;
+    if (server) setup.env["no_proxy"] = "*";
+    return setup;
+}
+
+}  // namespace
+
+Setup reference_setup() {
+    Setup setup = records_setup("reference/records", {});
     setup.data_dir = reference_expected();
-    setup.env["WFDB"] = ".";
     return setup;
 }
 
 Setup corpus_setup() {
-    Setup setup;
-    setup.working_dir = corpus_records();
+    Setup setup = records_setup("corpus/records", {"041s", "v102s"});
     setup.data_dir = corpus_expected();
-    setup.env["WFDB"] = ". ./041s ./v102s";
     return setup;
 }
 
