@@ -45,6 +45,23 @@ class State:
     max_requests = 0
 
 
+class FileBytes:
+    """A file's bytes, read only as far as a slice needs them."""
+
+    def __init__(self, path):
+        self.path = path
+        self.size = os.path.getsize(path)
+
+    def __len__(self):
+        return self.size
+
+    def __getitem__(self, part):
+        start, stop, _ = part.indices(self.size)
+        with open(self.path, "rb") as f:
+            f.seek(start)
+            return f.read(max(0, stop - start))
+
+
 def parse_options(segment):
     options = {}
     for item in segment.split(",")[1:]:
@@ -83,12 +100,15 @@ class Handler(BaseHTTPRequestHandler):
         return n
 
     def send(self, status, body, headers=(), close_after=None, slow=0):
+        sent = body if close_after is None else body[:close_after]
+        # Logged first: a client that counts requests after an answer must
+        # find it in the log.
+        self.record(status, len(sent) if self.command != "HEAD" else 0)
         self.send_response(status)
         for name, value in headers:
             self.send_header(name, value)
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()
-        sent = body if close_after is None else body[:close_after]
         if self.command != "HEAD":
             if slow:
                 for i in range(len(sent)):
@@ -98,7 +118,6 @@ class Handler(BaseHTTPRequestHandler):
             else:
                 self.wfile.write(sent)
         self.wfile.flush()
-        self.record(status, len(sent) if self.command != "HEAD" else 0)
         if close_after is not None:
             self.close_connection = True
 
@@ -127,9 +146,9 @@ class Handler(BaseHTTPRequestHandler):
             return self.send(int(options["redirect"]), b"<html><body>moved</body></html>\n",
                              [("Location", "/" + rel), ("Content-Type", "text/html")])
         if "stall" in options and selected:
+            self.record("stall", 0)
             time.sleep(float(options["stall"]))
             self.close_connection = True
-            self.record("stall", 0)
             return
         if "status" in options and selected:
             return self.send(int(options["status"]), b"<html>error</html>\n")
@@ -140,14 +159,13 @@ class Handler(BaseHTTPRequestHandler):
                 return self.send(200, b"<html><body>Not found</body></html>\n",
                                  [("Content-Type", "text/html")])
             return self.send(404, b"not found\n")
-        with open(path, "rb") as f:
-            data = f.read()
+        data = FileBytes(path)
 
         close_after = int(options["close"]) if "close" in options and selected else None
         slow = int(options["slow"]) if "slow" in options and selected else 0
         wanted = self.headers.get("Range")
         if wanted is None or "norange" in options or not wanted.startswith("bytes="):
-            return self.send(200, data, close_after=close_after, slow=slow)
+            return self.send(200, data[:], close_after=close_after, slow=slow)
         first, _, last = wanted[6:].partition("-")
         first = int(first)
         last = min(int(last), len(data) - 1) if last else len(data) - 1

@@ -107,7 +107,7 @@ TEST_F(RemoteFailures, BreakInMidFileEndsTheDataOnce) {
     } cases[] = {
         {"status=500,only=100.dat,from=3", "curl error: The requested URL returned error: 500\n", "-1", 4},
         {"close=1000,only=100.dat,from=3", "curl error: transfer closed with ", "-1", 4},
-        {"range=frombeginning,only=100.dat,from=3", "nf_get_range: unexpected range response (0-32767/1950000)", "2", 5},
+        {"range=frombeginning,only=100.dat,from=3", "nf_get_range: unexpected range response (0-32767/1950000)", "2", 4},
         {"range=wrongstart,only=100.dat,from=3", "nf_get_range: unexpected range response (65537-98304/1950000)", "-1", 4},
         {"range=short,only=100.dat,from=3", "nf_get_range: requested 32768 bytes, received 32668 bytes\n", "-1", 4},
     };
@@ -144,7 +144,7 @@ TEST_F(RemoteFailures, FailedAnnotationPageIsNotRetriedPerByte) {
     EXPECT_EQ(count_for(since(*server_, before), "100.atr"), 2);
     // The failure's two lines once, then the reader's.
     EXPECT_EQ(run.stderr_, "curl error: The requested URL returned error: 500\n"
-                           "nf_get_range: couldn't read 1 bytes of " + url("status=500,only=100.atr,from=2") +
+                           "nf_get_range: couldn't read 1000 bytes of " + url("status=500,only=100.atr,from=2") +
                                "/100.atr starting at 1000\n"
                                "getann: unexpected EOF in annotator atr\n");
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -51,6 +52,23 @@ TEST_F(RemoteReading, RecordReadsAsLocallyOnePagePerRequest) {
         EXPECT_EQ(r.method, "GET");
         EXPECT_EQ(r.status, "206") << r.path << " " << r.range;
     }
+}
+
+TEST_F(RemoteReading, SeeksCostAtMostOnePage) {
+    size_t before = server_->requests().size();
+    std::vector<size_t> counts;
+    auto run = in_child({{"WFDB", url()}}, [&](std::ostream &o) {
+        WFDB_Siginfo s[2];
+        WFDB_Sample v[2];
+        o << isigopen(const_cast<char *>("100"), s, 2);
+        for (long t : {10L, 600000L, 600001L, 610000L, 5L}) {
+            o << " " << isigsettime(t) << " " << getvec(v) << ":" << v[0];
+            o << " [" << server_->requests().size() - before << "]";
+        }
+    });
+    // The header and the first page; then one page for each seek outside
+    // the page held (600001 is beside 600000; 610000 is 30000 bytes on).
+    EXPECT_EQ(run.out, "2 0 2:995 [2] 0 2:948 [3] 0 2:947 [3] 0 2:920 [4] 0 2:995 [5]");
 }
 
 TEST_F(RemoteReading, PageSizesGiveTheSameAnswers) {

@@ -1,5 +1,6 @@
 #include "path.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -233,6 +234,11 @@ long file_length(std::FILE *file) {
     int fd = fileno(file);
     if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return static_cast<long>(st.st_size);
     return -1;
+}
+
+size_t read_block(std::FILE *file, size_t wanted) {
+    long page = net::page_of(file);
+    return page > 0 ? std::min(wanted, static_cast<size_t>(page)) : wanted;
 }
 
 std::FILE *open_input_file(const char *type, const char *record, std::string *found) {

@@ -47,7 +47,9 @@ json *find_experiment(json &doc, const std::string &name) {
 }
 
 std::string scratch_dir(const std::string &name) {
-    std::string dir = std::string(TAVO_SCRATCH_DIR) + "/" + name;
+    // The replays over HTTP run beside the local ones: their folders differ.
+    const char *over_http = std::getenv("TAVO_REPLAY_OVER_HTTP");
+    std::string dir = std::string(TAVO_SCRATCH_DIR) + (over_http ? "/over-http/" : "/") + name;
     std::string command = "rm -rf '" + dir + "' && mkdir -p '" + dir + "'";
     if (std::system(command.c_str()) != 0) std::abort();
     return dir;
@@ -77,7 +79,7 @@ Setup records_setup(const std::string &folder, const std::vector<std::string> &s
     std::string base = server ? server->url() + "/" + folder : ".";
     std::string path = base;
     for (const std::string &sub : subfolders) path += " " + base + "/" + sub;
-    setup.working_dir = server ? scratch_dir("over-http/" + std::to_string(getpid())) : shared_dir() + "/" + folder;
+    setup.working_dir = server ? scratch_dir("empty-" + std::to_string(getpid())) : shared_dir() + "/" + folder;
     setup.env["WFDB"] = path;
     if (server) setup.env["no_proxy"] = "*";
     return setup;

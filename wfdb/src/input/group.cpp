@@ -122,7 +122,8 @@ FileGroup::FileGroup(std::FILE *file, const Decoder &decoder, std::vector<GroupS
       decoder_(decoder),
       number_(number),
       verify_checksums_(verify_checksums),
-      raw_(kReadBlock + static_cast<size_t>(decoder.unit_bytes)) {
+      block_(read_block(file, kReadBlock)),
+      raw_(block_ + static_cast<size_t>(decoder.unit_bytes)) {
     capacity_ = (raw_.size() / static_cast<size_t>(decoder_.unit_bytes) + 1) *
                     static_cast<size_t>(decoder_.unit_samples) +
                 static_cast<size_t>(values_);
@@ -137,9 +138,9 @@ FileGroup::FileGroup(std::FILE *file, const Decoder &decoder, std::vector<GroupS
             previous_.push_back(signals_[i].initval);
         }
     }
-    // Reads go straight to the file (or to the page cache of a remote one)
-    // in the decoder's blocks; standard input may have been read already.
-    if (file_ != stdin) setvbuf(file_, nullptr, _IONBF, 0);
+    // Local files are read straight into the decoder's blocks (standard
+    // input may have been read already; a remote file has its own buffer).
+    if (file_ != stdin && fileno(file_) >= 0) setvbuf(file_, nullptr, _IONBF, 0);
     // Sample 0 starts after the prolog; a stream that cannot seek has the
     // prolog read and dropped.
     if (offset_ > 0 && std::fseek(file_, offset_, SEEK_SET) != 0) {
@@ -150,6 +151,7 @@ FileGroup::FileGroup(std::FILE *file, const Decoder &decoder, std::vector<GroupS
             left -= n;
         }
     }
+    file_pos_ = offset_;
     update_fast_end();
 }
 
@@ -223,11 +225,16 @@ void FileGroup::decode_more() {
         std::memmove(raw_.data(), raw_.data() + raw_pos_, left);
         raw_pos_ = 0;
         raw_len_ = left;
-        long n = read_some(file_, raw_.data() + left, raw_.size() - left);
-        if (n <= 0)
+        // Reads end at block boundaries of the file, so that after a seek
+        // a remote file is asked for one page, not for the ends of two.
+        size_t to_boundary = block_ - static_cast<size_t>(file_pos_) % block_;
+        long n = read_some(file_, raw_.data() + left, std::min(raw_.size() - left, to_boundary));
+        if (n <= 0) {
             file_ended_ = true;
-        else
+        } else {
             raw_len_ += static_cast<size_t>(n);
+            file_pos_ += n;
+        }
     }
 }
 
@@ -385,6 +392,7 @@ int FileGroup::seek(long t) {
         report("isigsettime: improper seek on signal group %d\n", number_);
         return -1;
     }
+    file_pos_ = pos;
     clear_buffers(t);
     tail_known_ = 0;
     primed_ = false;

@@ -29,6 +29,10 @@ std::FILE *open(const std::string &url);
 // The length of a stream from open(), or -1 for any other stream.
 long length_of(std::FILE *file);
 
+// The page size of a stream from open() (0 or less: held whole), or -1
+// for any other stream.
+long page_of(std::FILE *file);
+
 // Releases libcurl (the library is being unloaded, or the process exits).
 void shutdown();
 

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <sys/types.h>
 
@@ -25,6 +26,9 @@
 namespace wfdb::net {
 namespace {
 
+constexpr size_t kWholeFileBuffer = 65536;
+constexpr size_t kMaxBuffer = 1 << 20;
+
 struct RemoteFile {
     std::string url;
     long length = 0;
@@ -34,6 +38,7 @@ struct RemoteFile {
     long base = 0;
     long pos = 0;
     bool failed = false;  // a request failed; no other until a seek
+    std::vector<char> buffer;  // the stream's stdio buffer
 };
 
 std::map<std::FILE *, RemoteFile *> &open_files() {
@@ -181,9 +186,16 @@ std::FILE *open(const std::string &url) {
         delete f;
         return nullptr;
     }
-    // Unbuffered: the readers' requests reach the page cache as they are
-    // made, so stdio neither reads ahead nor realigns seeks.
-    setvbuf(stream, nullptr, _IONBF, 0);
+    // Stdio reads cookie streams through its buffer (unbuffered, a block
+    // read would call the cookie once per byte): a buffer of one page
+    // takes each page from the cache in one piece, so that sequential
+    // reads still make one request per page.
+    // (glibc ignores the size unless it is given the buffer.)
+    f->buffer.resize(std::min(f->page > 0 ? static_cast<size_t>(f->page) : kWholeFileBuffer, kMaxBuffer));
+    if (setvbuf(stream, f->buffer.data(), _IOFBF, f->buffer.size()) != 0) {
+        std::fclose(stream);
+        return nullptr;
+    }
     open_files()[stream] = f;
     return stream;
 }
@@ -192,6 +204,12 @@ long length_of(std::FILE *file) {
     auto &files = open_files();
     auto it = files.find(file);
     return it == files.end() ? -1 : it->second->length;
+}
+
+long page_of(std::FILE *file) {
+    auto &files = open_files();
+    auto it = files.find(file);
+    return it == files.end() ? -1 : (it->second->whole ? 0 : it->second->page);
 }
 
 void shutdown() { end_session(); }

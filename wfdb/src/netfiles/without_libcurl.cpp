@@ -7,6 +7,7 @@ namespace wfdb::net {
 bool available() { return false; }
 std::FILE *open(const std::string &) { return nullptr; }
 long length_of(std::FILE *) { return -1; }
+long page_of(std::FILE *) { return -1; }
 void shutdown() {}
 
 }  // namespace wfdb::net
