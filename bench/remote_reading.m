@@ -16,7 +16,7 @@ endif
 records = corpus_records ();
 server = loopback_server (records);
 log = fullfile (server.dir, "requests.log");
-requests = @() numel (strsplit (strtrim (fileread (log)), "\n"));
+requests = @() numel (strfind (fileread (log), "/100.dat\t"));
 setenv ("no_proxy", "*");
 % The local record is found in its folder through "."; the remote one is
 % opened from an empty folder, so that its signal file comes from the
@@ -26,15 +26,19 @@ mkdir (empty);
 cd (records);
 setenv ("WFDB", ".");
 remote = [server.url "/100"];
-peer = sprintf ("PYTHONPATH='%s' /usr/bin/python3 '%s' '%s' '%s'", ...
+page = str2double (getenv ("WFDB_PAGESIZE"));
+if (isnan (page))
+  page = 32768;
+endif
+peer = sprintf ("PYTHONPATH='%s' /usr/bin/python3 '%s' '%s' '%s' %d", ...
                 fullfile (fileparts (fileparts (records)), "peers", "wfdb-python"), ...
-                fullfile (bench, "remote_reading_peer.py"), records, server.url);
+                fullfile (bench, "remote_reading_peer.py"), records, server.url, page);
 TAVO_isigopen ("100");
 cd (empty);
 TAVO_isigopen (remote);
 runs = 10;
 t = struct ("local_all", [], "remote_all", [], "local_block", [], "remote_block", [], ...
-            "peer_local", [], "peer_remote", []);
+            "peer_local", [], "peer_remote", [], "floor", []);
 counts = [];
 for k = 1:runs
   cd (records);
@@ -55,17 +59,14 @@ for k = 1:runs
   assert (isequal (a, b, c, d));
   [status, out] = system (peer);
   assert (status, 0, out);
-  p = sscanf (out, "%f %f");
+  p = sscanf (out, "%f %f %f");
   t.peer_local(end+1) = p(1);
   t.peer_remote(end+1) = p(2);
+  t.floor(end+1) = p(3);
 endfor
 loopback_server (server, "stop");
 cd (here);
 rmdir (empty);
-page = str2double (getenv ("WFDB_PAGESIZE"));
-if (isnan (page))
-  page = 32768;
-endif
 pages = 1;
 if (page > 0)
   pages = ceil (1950000 / page);
@@ -81,10 +82,11 @@ printf ("  peer rdrecord:           local %7.2f ms, HTTP %7.2f ms, ratio %.2f\n"
         ms (t.peer_local), ms (t.peer_remote), median (t.peer_remote) / median (t.peer_local));
 printf ("  ours / peer over HTTP:   TAVO_getvec(2, 650000) %.2f, TAVO_getvec(2) %.2f\n", ...
         median (t.remote_block) / median (t.peer_remote), median (t.remote_all) / median (t.peer_remote));
-printf ("  requests: isigopen %d (header, first page); TAVO_getvec(2) %d (it reads the record twice: counts, rewinds, reads);\n", ...
+printf ("  the server's floor:      a bare client's GETs of 100.dat's pages take %.2f ms\n", ms (t.floor));
+printf ("  GETs of 100.dat: TAVO_isigopen %d; then TAVO_getvec(2) %d (it reads the record twice: counts, rewinds, reads)\n", ...
         counts(1, 1), counts(1, 2));
-printf ("            TAVO_getvec(2, 650000) %d after its isigopen: %.2f requests per page read\n", ...
-        counts(1, 3), (counts(1, 3) + counts(1, 1) - 1) / pages);
+printf ("                   TAVO_getvec(2, 650000) %d: %.2f per page of the record\n", ...
+        counts(1, 3), (counts(1, 1) + counts(1, 3)) / pages);
 if (isempty (getenv ("WFDB_PAGESIZE")))
   command = sprintf ("cd '%s' && WFDB_PAGESIZE=0 '%s' --no-gui --quiet --eval \"addpath('%s'); run('%s')\"", ...
                      here, fullfile (OCTAVE_HOME, "bin", "octave"), fileparts (which ("TAVO_getvec")), ...

@@ -165,6 +165,14 @@ TEST_F(RemoteReading, UrlRecordNamesAndPathComponents) {
     EXPECT_EQ(run.stderr_, "");
 }
 
+TEST(RemotePath, DefaultPathEndsWithPhysionet) {
+    auto run = in_child({}, [](std::ostream &o) {
+        unsetenv("WFDB");
+        o << getwfdb();  // no lookup: nothing is asked of the network
+    });
+    EXPECT_EQ(run.out, ". /usr/local/database http://physionet.org/physiobank/database");
+}
+
 TEST_F(RemoteReading, MissingUrlRecordIsTriedAsItIsOnly) {
     size_t before = server_->requests().size();
     std::string record = url() + "/nosuch";
