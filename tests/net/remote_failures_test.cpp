@@ -16,18 +16,8 @@ using remote::count_for;
 using remote::in_child;
 using remote::since;
 
-class RemoteFailures : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { server_ = new loopback::Server(remote::records_folder()); }
-    static void TearDownTestSuite() {
-        delete server_;
-        server_ = nullptr;
-    }
-    void SetUp() override { ASSERT_FALSE(server_->url().empty()) << "the loopback server did not start"; }
-    static std::string url(const std::string &options) { return server_->url() + "/opt," + options; }
-    static loopback::Server *server_;
+class RemoteFailures : public remote::ServedRecords {
 };
-loopback::Server *RemoteFailures::server_ = nullptr;
 
 // Every call that finds files, on a record the server will not give.
 void missing_record_calls(std::ostream &o) {

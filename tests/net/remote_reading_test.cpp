@@ -17,25 +17,14 @@ using remote::count_for;
 using remote::in_child;
 using remote::since;
 
-class RemoteReading : public ::testing::Test {
+class RemoteReading : public remote::ServedRecords {
 protected:
-    static void SetUpTestSuite() { server_ = new loopback::Server(remote::records_folder()); }
-    static void TearDownTestSuite() {
-        delete server_;
-        server_ = nullptr;
-    }
-    void SetUp() override { ASSERT_FALSE(server_->url().empty()) << "the loopback server did not start"; }
-    static std::string url(const std::string &options = "") {
-        return server_->url() + (options.empty() ? "" : "/opt," + options);
-    }
     static std::string local_summary(const char *record, const char *annotator = nullptr) {
         return in_child({{"WFDB", remote::records_folder()}},
                         [&](std::ostream &o) { o << remote::read_summary(record, annotator); })
             .out;
     }
-    static loopback::Server *server_;
 };
-loopback::Server *RemoteReading::server_ = nullptr;
 
 TEST_F(RemoteReading, RecordReadsAsLocallyOnePagePerRequest) {
     std::string local = local_summary("100", "atr");

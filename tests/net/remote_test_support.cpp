@@ -13,6 +13,8 @@
 
 namespace remote {
 
+loopback::Server *ServedRecords::server_ = nullptr;
+
 Outcome in_child(const Env &env, const std::function<void(std::ostream &)> &body) {
     static int runs = 0;
     std::string dir = replay::scratch_dir("remote/" + std::to_string(getpid()) + "-" + std::to_string(runs++));

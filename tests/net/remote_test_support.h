@@ -3,6 +3,8 @@
 // environment a scenario needs, from an empty working folder.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <map>
 #include <sstream>
@@ -39,5 +41,22 @@ std::vector<loopback::Request> since(const loopback::Server &server, size_t from
 
 // How many of `requests` asked for a file with this base name.
 int count_for(const std::vector<loopback::Request> &requests, const std::string &name);
+
+// Tests against one loopback server over records_folder(), started for
+// each suite.
+class ServedRecords : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { server_ = new loopback::Server(records_folder()); }
+    static void TearDownTestSuite() {
+        delete server_;
+        server_ = nullptr;
+    }
+    void SetUp() override { ASSERT_FALSE(server_->url().empty()) << "the loopback server did not start"; }
+    // The server's URL, with a segment of options when given.
+    static std::string url(const std::string &options = "") {
+        return server_->url() + (options.empty() ? "" : "/opt," + options);
+    }
+    static loopback::Server *server_;
+};
 
 }  // namespace remote

@@ -42,13 +42,7 @@ PathState &state() {
 }
 
 std::string read_path_file(const char *name) {
-    std::string text;
-    if (std::FILE *f = std::fopen(name, "rb")) {
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-        std::fclose(f);
-    }
+    std::string text = read_local_file(name);
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
         text.pop_back();
     return text;
@@ -226,6 +220,17 @@ std::FILE *try_candidates(const std::string &stem, const std::string &base, cons
 }
 
 }  // namespace
+
+std::string read_local_file(const char *name) {
+    std::string text;
+    if (std::FILE *f = std::fopen(name, "rb")) {
+        char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+        std::fclose(f);
+    }
+    return text;
+}
 
 long file_length(std::FILE *file) {
     long remote = net::length_of(file);

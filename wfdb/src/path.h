@@ -24,6 +24,10 @@ std::FILE *open_input_file(const char *type, const char *record,
 std::FILE *create_output_file(const char *type, const char *record,
                               std::string *name = nullptr);
 
+// The contents of a local file (a path file, a credentials file), or ""
+// when it cannot be read.
+std::string read_local_file(const char *name);
+
 // The length in bytes of a file from open_input_file, remote or local, or
 // -1 when it has none (a pipe, standard input).
 long file_length(std::FILE *file);

@@ -1,25 +1,11 @@
 #include "credentials.h"
 
-#include <cstdio>
+#include "../path.h"
 
 namespace wfdb::net {
-namespace {
-
-std::string read_all(const char *name) {
-    std::string text;
-    if (std::FILE *f = std::fopen(name, "rb")) {
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-        std::fclose(f);
-    }
-    return text;
-}
-
-}  // namespace
 
 std::vector<Credential> parse_credentials(const std::string &value) {
-    std::string text = value.rfind('@', 0) == 0 ? read_all(value.c_str() + 1) : value;
+    std::string text = value.rfind('@', 0) == 0 ? read_local_file(value.c_str() + 1) : value;
     std::vector<Credential> list;
     size_t p = 0;
     while (p < text.size()) {
