@@ -2,12 +2,15 @@
 // from local files, with the requests the page cache should make.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
 #include <wfdb/wfdb.h>
+
+#include "path.h"
 
 #include "remote_test_support.h"
 
@@ -113,6 +116,59 @@ TEST_F(RemoteReading, SeeksAtAndPastTheEndAsLocally) {
     EXPECT_EQ(remote_run.out, local.out);
     EXPECT_EQ(remote_run.stderr_, local.stderr_);
     EXPECT_EQ(local.out, "open 1 | 16384: 0 -1 0 | 20000: -1 -1 0 | 16383: 0 1 16383 | 100: 0 1 100");
+}
+
+TEST_F(RemoteReading, StreamsHaveStdioIndicators) {
+    // End of file and errors as a local stream shows them: the end is seen
+    // by the read that meets it, an error by the read that fails, and a
+    // seek ends the end-of-file state and the failure.
+    auto calls = [](std::ostream &o) {
+        std::FILE *f = wfdb::open_input_file("dat", "page");
+        if (f == nullptr) return void(o << "not opened");
+        char buf[40000];
+        size_t n = std::fread(buf, 1, sizeof buf, f);
+        o << n << " eof " << std::feof(f) << " error " << std::ferror(f);
+        o << " | seek " << std::fseek(f, 32767, SEEK_SET) << " eof " << std::feof(f) << " tell " << std::ftell(f);
+        int c1 = std::fgetc(f);
+        int c2 = std::fgetc(f);
+        o << " getc " << c1 << " " << c2 << " eof " << std::feof(f);
+        o << " | seek past " << std::fseek(f, 50000, SEEK_SET) << " read " << std::fread(buf, 1, 10, f) << " eof "
+          << std::feof(f) << " | seek before " << std::fseek(f, -1, SEEK_SET);
+        wfdb::close_file(f);
+    };
+    auto local = in_child({{"WFDB", remote::records_folder()}}, calls);
+    auto remote_run = in_child({{"WFDB", url()}}, calls);
+    EXPECT_EQ(local.out, "32768 eof 1 error 0 | seek 0 eof 0 tell 32767 getc 63 -1 eof 1 | seek past 0 read 0 eof 1 | seek before -1");
+    EXPECT_EQ(remote_run.out, local.out);
+
+    auto failing = in_child({{"WFDB", url("status=500,only=page.dat,from=2")}, {"WFDB_PAGESIZE", "1000"}}, [](std::ostream &o) {
+        std::FILE *f = wfdb::open_input_file("dat", "page");
+        char buf[3000];
+        o << std::fread(buf, 1, sizeof buf, f) << " error " << std::ferror(f);
+        o << " | again " << std::fread(buf, 1, sizeof buf, f);
+        std::clearerr(f);
+        o << " | seek " << std::fseek(f, 10, SEEK_SET) << " read " << std::fread(buf, 1, 10, f) << " error " << std::ferror(f);
+        wfdb::close_file(f);
+    });
+    // The failed page is not asked for again until a seek; after it, the
+    // bytes held are read.
+    EXPECT_EQ(failing.out, "1000 error 1 | again 0 | seek 0 read 10 error 0");
+}
+
+TEST_F(RemoteReading, SignalFileNamedByUrl) {
+    // A header may name its signal file by URL: it is read from there.
+    std::string name = "byurl" + std::to_string(::getpid());
+    std::string header = name + " 2 360 650000\n" + url() + "/100.dat 212 200 11 1024 995 -22131 0 MLII\n" + url() +
+                         "/100.dat 212 200 11 1024 1011 20052 0 V5\n";
+    std::string dir = remote::records_folder();
+    std::FILE *f = std::fopen((dir + "/" + name + ".hea").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs(header.c_str(), f);
+    std::fclose(f);
+    auto local = in_child({{"WFDB", dir}}, [](std::ostream &o) { o << remote::read_summary("100"); });
+    auto run = in_child({{"WFDB", dir}}, [&](std::ostream &o) { o << remote::read_summary(name.c_str()); });
+    std::remove((dir + "/" + name + ".hea").c_str());
+    EXPECT_EQ(run.out, local.out);
 }
 
 TEST_F(RemoteReading, LibraryFunctionsAnswerWithTheUrl) {

@@ -41,4 +41,12 @@
 %! assert (remote, local);
 
 %!test
+%! ## Unloading the library releases libcurl; loaded again, it reads over
+%! ## HTTP afresh.
+%! clear mex
+%! s = TAVO_isigopen ("100s");
+%! assert (numel (s), 2);
+%! assert (size (TAVO_getvec (2, 10)), [10 2]);
+
+%!test
 %! loopback_server (server, "stop");
