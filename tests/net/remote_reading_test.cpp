@@ -180,15 +180,20 @@ TEST_F(RemoteReading, LibraryFunctionsAnswerWithTheUrl) {
         o << " | wfdbfile " << (f ? f : "NULL");
         f = wfdbfile(const_cast<char *>("xyz"), const_cast<char *>("100"));
         o << " | missing " << (f ? f : "NULL");
+        f = wfdbfile(const_cast<char *>("hea"), const_cast<char *>("sub/100"));
+        o << " | folder " << (f ? f : "NULL") << " " << remote::read_summary("sub/100");
         o << " | getinfo";
         for (char *info = getinfo(const_cast<char *>("100")); info; info = getinfo(nullptr)) o << " <" << info << ">";
     });
-    EXPECT_EQ(run.out, "sampfreq 360 | wfdbfile " + base + "/100.atr | missing NULL | getinfo < 69 M 1085 1629 x1> < Aldomet, Inderal>");
+    EXPECT_EQ(run.out, "sampfreq 360 | wfdbfile " + base + "/100.atr | missing NULL | folder " + base +
+                           "/sub/100.hea " + local_summary("100") + " | getinfo < 69 M 1085 1629 x1> < Aldomet, Inderal>");
     EXPECT_EQ(run.stderr_, "");
     auto requests = since(*server_, before);
-    // The header twice (sampfreq, getinfo), .atr once, .xyz once, then
-    // .info and .inf.
-    EXPECT_EQ(requests.size(), 6u);
+    // 100.hea (sampfreq), .atr, .xyz; sub/100.hea (wfdbfile), then, with
+    // sub/ moved to the front, sub/sub/100.hea and sub/100.hea (isigopen)
+    // and 60 pages of sub/100.dat; getinfo: sub/100.hea, and .info and .inf
+    // in both folders.
+    EXPECT_EQ(requests.size(), 3u + 3u + 60u + 5u);
 }
 
 TEST_F(RemoteReading, UrlRecordNamesAndPathComponents) {

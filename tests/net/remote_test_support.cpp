@@ -52,10 +52,10 @@ void write_file(const std::string &path, const std::string &bytes) {
 
 std::string records_folder() {
     std::string dir = std::string(TAVO_SCRATCH_DIR) + "/remote-records";
-    std::string command = "mkdir -p '" + dir + "'";
+    std::string command = "mkdir -p '" + dir + "/sub'";
     if (std::system(command.c_str()) != 0) std::abort();
-    for (const char *name : {"100.hea", "100.dat", "100.atr"}) {
-        std::string from = replay::corpus_records() + "/" + name, to = dir + "/" + name;
+    for (std::string name : {"100.hea", "100.dat", "100.atr", "sub/100.hea", "sub/100.dat"}) {
+        std::string from = replay::corpus_records() + "/" + name.substr(name.find('/') + 1), to = dir + "/" + name;
         if (symlink(from.c_str(), to.c_str()) != 0 && errno != EEXIST) std::abort();
     }
     write_file(dir + "/empty.hea", "");

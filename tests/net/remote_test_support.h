@@ -27,7 +27,8 @@ using Env = std::map<std::string, std::string>;
 Outcome in_child(const Env &env, const std::function<void(std::ostream &)> &body);
 
 // A folder of records served by the tests: links to the corpus record 100
-// (header, signals, annotations) and the small records made for the tests
+// (header, signals, annotations; header and signals also in sub/) and the
+// small records made for the tests
 // (an empty header, a record whose signal file is exactly 32768 bytes).
 std::string records_folder();
 
