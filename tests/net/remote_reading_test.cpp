@@ -223,6 +223,21 @@ TEST(RemotePath, DefaultPathEndsWithPhysionet) {
     EXPECT_EQ(run.out, ". /usr/local/database http://physionet.org/physiobank/database");
 }
 
+TEST_F(RemoteReading, PercentInUrlComponents) {
+    // '%' takes the next character as it is ("%75" is "75", "%u" is "u").
+    size_t before = server_->requests().size();
+    auto run = in_child({{"WFDB", url() + "/s%ub " + url() + "/%75"}}, [](std::ostream &o) {
+        o << sampfreq(const_cast<char *>("100")) << " " << sampfreq(const_cast<char *>("nosuch"));
+    });
+    EXPECT_EQ(run.out, "360 -1");
+    auto requests = since(*server_, before);
+    // nosuch is looked for in sub/ twice: as the folder found, moved to the
+    // front, and as the component that named it.
+    ASSERT_EQ(requests.size(), 4u);
+    EXPECT_EQ(requests[0].path, "/sub/100.hea");
+    EXPECT_EQ(requests[3].path, "/75/nosuch.hea");
+}
+
 TEST_F(RemoteReading, MissingUrlRecordIsTriedAsItIsOnly) {
     size_t before = server_->requests().size();
     std::string record = url() + "/nosuch";

@@ -113,8 +113,9 @@ void ensure_initialised() {
     set_path(path);
 }
 
-// Expands %r (the current record), %Nr (its first N characters) and %x (x)
-// in a path component.
+// Expands %r (the current record), %Nr (its first N characters, N a digit
+// from 1 to 9) and %x (x) in a path component; so a percent-escape of a URL
+// loses its '%' ("%20" gives "20").
 std::string expand_component(const std::string &component) {
     std::string out;
     const std::string &rec = params().currec;
@@ -124,20 +125,15 @@ std::string expand_component(const std::string &component) {
             out += c;
             continue;
         }
-        size_t j = i + 1;
-        size_t width = 0;
-        bool has_width = false;
-        while (j < component.size() && component[j] >= '0' && component[j] <= '9') {
-            width = width * 10 + static_cast<size_t>(component[j] - '0');
-            has_width = true;
-            j++;
+        char next = component[++i];
+        if (next == 'r') {
+            out += rec;
+        } else if (next >= '1' && next <= '9' && i + 1 < component.size() && component[i + 1] == 'r') {
+            out += rec.substr(0, static_cast<size_t>(next - '0'));
+            i++;
+        } else {
+            out += next;
         }
-        if (j < component.size() && component[j] == 'r') {
-            out += has_width ? rec.substr(0, width) : rec;
-        } else if (j < component.size()) {
-            out += component[j];
-        }
-        i = j;
     }
     return out;
 }
