@@ -163,6 +163,10 @@ long page_size() {
 }
 
 Response get(const std::string &url, long first, long last) {
+    // One handle serves every file: a reader that reads on a thread of its
+    // own (a decoder's worker) must not use it at the same time.
+    static std::mutex *request_lock = new std::mutex;
+    std::lock_guard<std::mutex> lock(*request_lock);
     Response r;
     Session *s = ready_session();
     if (s == nullptr) {
