@@ -100,22 +100,27 @@ TEST_F(RemoteReading, ServerIgnoringRangeIsReadOnce) {
 }
 
 TEST_F(RemoteReading, SeeksAtAndPastTheEndAsLocally) {
-    // page.dat is exactly 32768 bytes: frame 16384 starts at its end.
+    // page.dat is exactly 32768 bytes: frame 16384 starts at its end. The
+    // record "stream" reads it with a negative block size.
     auto calls = [](std::ostream &o) {
         WFDB_Siginfo s[1];
         WFDB_Sample v[1];
-        o << "open " << isigopen(const_cast<char *>("page"), s, 1);
-        for (long t : {16384L, 20000L, 16383L, 100L}) {
-            int sought = isigsettime(t);
-            int got = getvec(v);
-            o << " | " << t << ": " << sought << " " << got << " " << (got > 0 ? v[0] : 0);
+        for (const char *record : {"page", "stream"}) {
+            o << "open " << isigopen(const_cast<char *>(record), s, 1);
+            for (long t : {16384L, 20000L, 16383L, 100L}) {
+                int sought = isigsettime(t);
+                int got = getvec(v);
+                o << " | " << t << ": " << sought << " " << got << " " << (got > 0 ? v[0] : 0);
+            }
+            o << "\n";
         }
     };
     auto local = in_child({{"WFDB", remote::records_folder()}}, calls);
     auto remote_run = in_child({{"WFDB", url()}}, calls);
     EXPECT_EQ(remote_run.out, local.out);
     EXPECT_EQ(remote_run.stderr_, local.stderr_);
-    EXPECT_EQ(local.out, "open 1 | 16384: 0 -1 0 | 20000: -1 -1 0 | 16383: 0 1 16383 | 100: 0 1 100");
+    const std::string expected = "open 1 | 16384: 0 -1 0 | 20000: -1 -1 0 | 16383: 0 1 16383 | 100: 0 1 100\n";
+    EXPECT_EQ(local.out, expected + expected);
 }
 
 TEST_F(RemoteReading, StreamsHaveStdioIndicators) {

@@ -61,6 +61,8 @@ std::string records_folder() {
     write_file(dir + "/empty.hea", "");
     // 16384 samples of one format-16 signal: a signal file of exactly one page.
     write_file(dir + "/page.hea", "page 1 100 16384\npage.dat 16 200 16 0 0 0 0 x\n");
+    // The same file with a negative block size: read without seeks.
+    write_file(dir + "/stream.hea", "stream 1 100 16384\npage.dat 16 200 16 0 0 0 -1 x\n");
     std::string data;
     for (int i = 0; i < 16384; i++) data += {static_cast<char>(i & 0xff), static_cast<char>((i >> 8) & 0x7f)};
     write_file(dir + "/page.dat", data);

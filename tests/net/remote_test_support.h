@@ -29,7 +29,8 @@ Outcome in_child(const Env &env, const std::function<void(std::ostream &)> &body
 // A folder of records served by the tests: links to the corpus record 100
 // (header, signals, annotations; header and signals also in sub/) and the
 // small records made for the tests
-// (an empty header, a record whose signal file is exactly 32768 bytes).
+// (an empty header, a record whose signal file is exactly 32768 bytes, and
+// one that reads it with a negative block size).
 std::string records_folder();
 
 // Reads a record to its end and describes what every call gave: the open's
