@@ -155,9 +155,17 @@ Session *ready_session() {
     return &s;
 }
 
+Transport &transport() {
+    static Transport t = nullptr;
+    return t;
+}
+
 }  // namespace
 
+void set_transport(Transport t) { transport() = t; }
+
 long page_size() {
+    if (transport()) return env_number("WFDB_PAGESIZE", kDefaultPage);
     Session *s = ready_session();
     return s ? s->page : kDefaultPage;
 }
@@ -167,6 +175,7 @@ Response get(const std::string &url, long first, long last) {
     // own (a decoder's worker) must not use it at the same time.
     static std::mutex *request_lock = new std::mutex;
     std::lock_guard<std::mutex> lock(*request_lock);
+    if (transport()) return transport()(url, first, last);
     Response r;
     Session *s = ready_session();
     if (s == nullptr) {

@@ -24,6 +24,11 @@ long page_size();
 // otherwise.
 Response get(const std::string &url, long first, long last);
 
+// What answers get(): libcurl, or a stand-in that answers without a
+// network (the fuzzing harness of the page cache). nullptr: libcurl.
+using Transport = Response (*)(const std::string &url, long first, long last);
+void set_transport(Transport transport);
+
 // Cleans up the handle and libcurl's global state.
 void end_session();
 
