@@ -49,4 +49,7 @@
 %! assert (size (TAVO_getvec (2, 10)), [10 2]);
 
 %!test
+%! ## Everything above came from the server.
+%! requests = numel (strfind (fileread (fullfile (server.dir, "requests.log")), "GET\t"));
 %! loopback_server (server, "stop");
+%! assert (requests > 500, "only %d requests", requests);
