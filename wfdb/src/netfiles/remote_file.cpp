@@ -48,49 +48,49 @@ std::map<std::FILE *, RemoteFile *> &open_files() {
 
 bool successful(long status) { return status >= 200 && status < 300; }
 
-// Fetches the page that starts at f.pos. Prints what went wrong and
-// returns false when the answer is not exactly that page.
+// A failed request: reads fail until the next seek.
+bool fail(RemoteFile &f) {
+    f.failed = true;
+    errno = EIO;
+    return false;
+}
+
+// Fetches the page that starts at f.pos (or, from a server that ignores
+// Range, the whole file). Any other answer is a failed request, printed as
+// the library always printed one.
 bool fetch_page(RemoteFile &f, size_t asked) {
     long want = std::min(f.page, f.length - f.pos);
     Response r = get(f.url, f.pos, f.pos + want - 1);
     long got = static_cast<long>(r.body.size());
-    std::string url = shown_url(f.url);
-    bool ok = false;
-    if (!r.transferred) {
-        report("curl error: %s\n", r.error.c_str());
-    } else if (!successful(r.status)) {
-        report("curl error: The requested URL returned error: %ld\n", r.status);
-    } else if (!r.has_content_range && r.status == 200 && got == f.length) {
-        // Range ignored: this is the whole file; keep it.
+    bool answered = r.transferred && successful(r.status);
+    if (answered && r.status == 200 && !r.has_content_range && got == f.length) {
         f.whole = true;
         f.base = 0;
         f.cache = std::move(r.body);
         return true;
+    }
+    ContentRange range;
+    bool parsed = r.has_content_range && parse_content_range(r.content_range, range);
+    bool labelled = parsed && range.first == f.pos && range.last == f.pos + got - 1;
+    if (answered && labelled && got == want) {
+        f.base = f.pos;
+        f.cache = std::move(r.body);
+        return true;
+    }
+    std::string url = shown_url(f.url);
+    if (!r.transferred) {
+        report("curl error: %s\n", r.error.c_str());
+    } else if (!answered) {
+        report("curl error: The requested URL returned error: %ld\n", r.status);
+    } else if (labelled && got < want) {
+        report("nf_get_range: requested %ld bytes, received %ld bytes\n", want, got);
+        return fail(f);
     } else {
-        ContentRange range;
-        bool parsed = r.has_content_range && parse_content_range(r.content_range, range);
-        if (parsed && range.first == f.pos && range.last == f.pos + got - 1 && got < want) {
-            report("nf_get_range: requested %ld bytes, received %ld bytes\n", want, got);
-            f.failed = true;
-            errno = EIO;
-            return false;
-        }
-        if (parsed && range.first == f.pos && range.last == f.pos + want - 1 && got == want) {
-            ok = true;
-        } else {
-            report("nf_get_range: unexpected range response (%s) from %s\n",
-                   parsed ? describe(range).c_str() : r.content_range.c_str(), url.c_str());
-        }
+        report("nf_get_range: unexpected range response (%s) from %s\n",
+               parsed ? describe(range).c_str() : r.content_range.c_str(), url.c_str());
     }
-    if (!ok) {
-        report("nf_get_range: couldn't read %zu bytes of %s starting at %ld\n", asked, url.c_str(), f.pos);
-        f.failed = true;
-        errno = EIO;
-        return false;
-    }
-    f.base = f.pos;
-    f.cache = std::move(r.body);
-    return true;
+    report("nf_get_range: couldn't read %zu bytes of %s starting at %ld\n", asked, url.c_str(), f.pos);
+    return fail(f);
 }
 
 ssize_t read_remote(void *cookie, char *into, size_t size) {
