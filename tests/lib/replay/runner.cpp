@@ -30,6 +30,8 @@ std::string reference_expected() { return shared_dir() + "/reference/expected"; 
 std::string reference_writes() { return shared_dir() + "/reference/writes"; }
 std::string corpus_records() { return shared_dir() + "/corpus/records"; }
 std::string corpus_expected() { return shared_dir() + "/corpus/expected"; }
+std::string edf_records() { return shared_dir() + "/edf/records"; }
+std::string edf_expected() { return shared_dir() + "/edf/expected"; }
 
 std::string read_file(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
@@ -71,40 +73,40 @@ const loopback::Server *records_server() {
     return &server;
 }
 
+Setup setup_in(const std::string &working_dir, const std::string &data_dir, const std::string &path) {
+    Setup setup;
+    setup.working_dir = working_dir;
+    setup.data_dir = data_dir;
+    setup.env["WFDB"] = path;
+    return setup;
+}
+
 // The setup of records in `folder` (below the shared data), with these
 // sub-folders on the path after it.
-Setup records_setup(const std::string &folder, const std::vector<std::string> &subfolders) {
-    Setup setup;
+Setup records_setup(const std::string &folder, const std::string &data_dir,
+                    const std::vector<std::string> &subfolders) {
     const loopback::Server *server = records_server();
     std::string base = server ? server->url() + "/" + folder : ".";
     std::string path = base;
     for (const std::string &sub : subfolders) path += " " + base + "/" + sub;
-    setup.working_dir = server ? scratch_dir("empty-" + std::to_string(getpid())) : shared_dir() + "/" + folder;
-    setup.env["WFDB"] = path;
-    if (server) setup.env["no_proxy"] = "*";
+    if (!server) return setup_in(shared_dir() + "/" + folder, data_dir, path);
+    Setup setup = setup_in(scratch_dir("empty-" + std::to_string(getpid())), data_dir, path);
+    setup.env["no_proxy"] = "*";
+    setup.served_from = base;
     return setup;
 }
 
 }  // namespace
 
-Setup reference_setup() {
-    Setup setup = records_setup("reference/records", {});
-    setup.data_dir = reference_expected();
-    return setup;
-}
+Setup reference_setup() { return records_setup("reference/records", reference_expected(), {}); }
 
-Setup corpus_setup() {
-    Setup setup = records_setup("corpus/records", {"041s", "v102s"});
-    setup.data_dir = corpus_expected();
-    return setup;
-}
+Setup corpus_setup() { return records_setup("corpus/records", corpus_expected(), {"041s", "v102s"}); }
+
+Setup edf_setup() { return records_setup("edf/records", edf_expected(), {"sub"}); }
 
 Setup scratch_setup(const std::string &name) {
-    Setup setup;
-    setup.working_dir = scratch_dir(name);
-    setup.data_dir = setup.working_dir;
-    setup.env["WFDB"] = ".";
-    return setup;
+    std::string dir = scratch_dir(name);
+    return setup_in(dir, dir, ".");
 }
 
 namespace {
@@ -213,9 +215,27 @@ std::string run_in_child(const std::string &dir, const std::function<std::string
     return report;
 }
 
+namespace {
+
+// Messages that name a file found through "." name it by its URL when the
+// records are served.
+json as_served(json calls, const Setup &setup) {
+    if (setup.served_from.empty()) return calls;
+    for (json &call : calls) {
+        if (!call.contains("stderr") || !call["stderr"].is_string()) continue;
+        std::string text = call["stderr"].get<std::string>();
+        for (size_t p = text.find("'./"); p != std::string::npos; p = text.find("'./", p))
+            text.replace(p + 1, 1, setup.served_from);
+        call["stderr"] = text;
+    }
+    return calls;
+}
+
+}  // namespace
+
 std::vector<std::string> check_experiment(const json &experiment, const Setup &setup) {
     Result actual = replay(experiment["calls"], setup);
-    return compare(experiment["calls"], actual, setup.data_dir);
+    return compare(as_served(experiment["calls"], setup), actual, setup.data_dir);
 }
 
 }  // namespace replay
