@@ -159,11 +159,12 @@ private:
     void add_to_sums(const WFDB_Sample *frame, int count);
 
     std::FILE *file_;
-    int fd_;
     const Decoder &decoder_;
     int number_;
     bool verify_checksums_;
 
+    size_t block_;                // the file is read in blocks of this size
+    long file_pos_ = 0;           // where the next read starts
     std::vector<unsigned char> raw_;
     size_t raw_pos_ = 0, raw_len_ = 0;
     bool file_ended_ = false;     // read() gave 0: no more bytes
