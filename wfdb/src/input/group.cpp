@@ -299,12 +299,12 @@ int FileGroup::read_next() {
         if (checks_ && verify_checksums_ && frame_of(frame) < length_) add_to_sums(frame, values_);
     }
     rd_ += values_;
-    if (checks_ && length_ > 0 && frame_of(rd_) + end_reads_ == length_) return verdict();
+    if (checks_ && length_ > 0 && reads_made() == length_) return verdict();
     return kFrameOk;
 }
 
 int FileGroup::read_at_end() {
-    long reads = frame_of(rd_) + end_reads_;  // reads made before this one
+    long reads = reads_made();  // before this one
     int available = static_cast<int>(end_ - rd_);
     if (decoder_.integrate && available > 0)
         decoder_.integrate(rd_, available, signal_of_.data(), previous_.data());
@@ -319,14 +319,14 @@ int FileGroup::read_at_end() {
             if (v < available + tail_known_ && counting && verify_checksums_ && reads < length_)
                 sums_[static_cast<size_t>(v)] += static_cast<unsigned>(rd_[v]);
             if (v < available) continue;
-            if (counting && s.nsamp - reads > 0) {
+            if (counting && s.nsamp > reads) {
                 report_unexpected_end(s.number);
                 code = kUnexpectedEnd;
             } else {
                 code = kEndOfData;
             }
         }
-        if (counting && verify_checksums_ && reads + 1 == s.nsamp) {
+        if (counting && verify_checksums_ && reads == s.nsamp - 1) {
             unsigned sum = 0;
             for (int j = 0; j < s.spf; j++) sum += sums_[static_cast<size_t>(s.slot + j)];
             if ((static_cast<unsigned>(s.cksum) - sum) & 0xFFFFu) {
@@ -345,7 +345,7 @@ int FileGroup::read_at_end() {
         tail_known_ = 0;
     }
     end_ = rd_;
-    end_reads_++;
+    if (end_reads_ < LONG_MAX) end_reads_++;
     return code;
 }
 

@@ -8,6 +8,7 @@
 // what counts for the end-of-data and checksum checks.
 #pragma once
 
+#include <climits>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -143,7 +144,17 @@ private:
     void update_fast_end();
     int read_at_end();
     int verdict();
-    long frame_of(const WFDB_Sample *p) const { return buf_frame0_ + (p - buf_) / values_; }
+    // Frame numbers and read counts stop at LONG_MAX: a file whose size is
+    // unknown (not a regular file) can be sought to any frame, however
+    // close to the largest time.
+    long frame_of(const WFDB_Sample *p) const {
+        long frame;
+        return __builtin_add_overflow(buf_frame0_, (p - buf_) / values_, &frame) ? LONG_MAX : frame;
+    }
+    long reads_made() const {
+        long reads;
+        return __builtin_add_overflow(frame_of(rd_), end_reads_, &reads) ? LONG_MAX : reads;
+    }
     void clear_buffers(long frame);
     void add_to_sums(const WFDB_Sample *frame, int count);
 
