@@ -64,6 +64,9 @@ std::string reference_expected();
 std::string reference_writes();
 std::string corpus_records();
 std::string corpus_expected();
+std::string flac_records();
+std::string flac_expected();
+std::string flac_writes();
 
 // The conditions the reference data were recorded in: the reference
 // records with WFDB ".", the corpus records with their sub-folders on the
@@ -71,6 +74,7 @@ std::string corpus_expected();
 // directory) that is also where rows files are looked for.
 Setup reference_setup();
 Setup corpus_setup();
+Setup flac_setup();
 Setup scratch_setup(const std::string &name);
 
 // A fresh, empty scratch directory under the build tree.

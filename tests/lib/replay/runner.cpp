@@ -29,6 +29,9 @@ std::string reference_expected() { return shared_dir() + "/reference/expected"; 
 std::string reference_writes() { return shared_dir() + "/reference/writes"; }
 std::string corpus_records() { return shared_dir() + "/corpus/records"; }
 std::string corpus_expected() { return shared_dir() + "/corpus/expected"; }
+std::string flac_records() { return shared_dir() + "/flac/records"; }
+std::string flac_expected() { return shared_dir() + "/flac/expected"; }
+std::string flac_writes() { return shared_dir() + "/flac/writes"; }
 
 std::string read_file(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
@@ -65,6 +68,14 @@ Setup corpus_setup() {
     setup.working_dir = corpus_records();
     setup.data_dir = corpus_expected();
     setup.env["WFDB"] = ". ./041s ./v102s";
+    return setup;
+}
+
+Setup flac_setup() {
+    Setup setup;
+    setup.working_dir = flac_records();
+    setup.data_dir = flac_expected();
+    setup.env["WFDB"] = ".";
     return setup;
 }
 

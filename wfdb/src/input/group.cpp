@@ -117,14 +117,15 @@ int Group::prime(int lookahead) {
 // ---------------------------------------------------------------------------
 
 FileGroup::FileGroup(std::FILE *file, const Decoder &decoder, std::vector<GroupSignal> signals,
-                     long offset, int number, bool verify_checksums)
-    : Group(std::move(signals), offset),
-      file_(file),
-      fd_(fileno(file)),
+                     long offset, int number, bool verify_checksums, std::unique_ptr<FrameSource> source)
+    : Group(std::move(signals), source ? 0 : offset),
+      file_(source ? nullptr : file),
+      fd_(source ? -1 : fileno(file)),
       decoder_(decoder),
       number_(number),
       verify_checksums_(verify_checksums),
-      raw_(kReadBlock + static_cast<size_t>(decoder.unit_bytes)) {
+      raw_(kReadBlock + static_cast<size_t>(decoder.unit_bytes)),
+      source_(std::move(source)) {
     capacity_ = (raw_.size() / static_cast<size_t>(decoder_.unit_bytes) + 1) *
                     static_cast<size_t>(decoder_.unit_samples) +
                 static_cast<size_t>(values_);
@@ -152,7 +153,9 @@ FileGroup::FileGroup(std::FILE *file, const Decoder &decoder, std::vector<GroupS
     update_fast_end();
 }
 
-FileGroup::~FileGroup() { close_file(file_); }
+FileGroup::~FileGroup() {
+    if (file_ != nullptr) close_file(file_);
+}
 
 void FileGroup::clear_buffers(long frame) {
     buf_frame0_ = frame;
@@ -174,6 +177,7 @@ void FileGroup::fill() {
     size_t used = static_cast<size_t>(end_ - buf_);
     size_t block = (raw_.size() / static_cast<size_t>(decoder_.unit_bytes) + 1) *
                    static_cast<size_t>(decoder_.unit_samples);
+    block = std::max(block, static_cast<size_t>(values_));
     if (capacity_ < used + block) {
         // A long window (large skew) or a very wide frame needs more room.
         size_t capacity = std::max(used + block, capacity_ * 2);
@@ -194,6 +198,7 @@ void FileGroup::fill() {
 }
 
 void FileGroup::decode_more() {
+    if (source_) return take_from_source();
     const size_t ub = static_cast<size_t>(decoder_.unit_bytes);
     const size_t us = static_cast<size_t>(decoder_.unit_samples);
     for (;;) {
@@ -227,6 +232,21 @@ void FileGroup::decode_more() {
             file_ended_ = true;
         else
             raw_len_ += static_cast<size_t>(n);
+    }
+}
+
+// Whole frames straight from a compressed file's decoder. A source that
+// gives none has reached the end of its data, or damage, which is reported
+// once; the reads after it give -3 without a word.
+void FileGroup::take_from_source() {
+    size_t room = (capacity_ - static_cast<size_t>(end_ - buf_)) / static_cast<size_t>(values_);
+    size_t n = source_->read_frames(end_, room);
+    end_ += n * static_cast<size_t>(values_);
+    if (n > 0) return;
+    file_ended_ = true;
+    if (const char *why = source_->failure()) {
+        report("getvec: %s\n", why);
+        source_failed_ = true;
     }
 }
 
@@ -280,7 +300,7 @@ void FileGroup::update_fast_end() {
 
 int FileGroup::read_next() {
     while (rd_ + values_ > processed_) {
-        if (file_ended_ && raw_pos_ == raw_len_) return read_at_end();
+        if (file_ended_ && raw_pos_ == raw_len_) return source_failed_ ? kUnexpectedEnd : read_at_end();
         fill();
     }
     WFDB_Sample *frame = rd_;
@@ -354,7 +374,24 @@ int FileGroup::verdict() {
     return code;
 }
 
+int FileGroup::seek_source(long t) {
+    bool ok = t <= LONG_MAX / values_ && source_->seek(t);
+    untouched_ = false;
+    clear_buffers(t);
+    tail_known_ = 0;
+    primed_ = false;
+    file_ended_ = source_failed_ = false;
+    end_reads_ = 0;
+    checks_ = false;
+    update_fast_end();
+    if (ok) return 0;
+    // The next read reports the source's failure.
+    report("isigsettime: improper seek on signal group %d\n", number_);
+    return -1;
+}
+
 int FileGroup::seek(long t) {
+    if (source_) return seek_source(t);
     // Frame t's first sample, the packed unit that holds it and how far
     // into that unit it lies.
     bool past_end = t > LONG_MAX / values_;

@@ -6,6 +6,7 @@
 
 #include "convert.h"
 #include "formats/decoder.h"
+#include "formats/format_table.h"
 #include "header.h"
 #include "messages.h"
 #include "params.h"
@@ -54,8 +55,23 @@ std::unique_ptr<Group> open_group(const Header &h, size_t first, size_t last, in
     if (decoder == nullptr) return nullptr;
     std::FILE *file = open_input_file(line.fname.c_str(), nullptr);
     if (file == nullptr) return nullptr;
+    std::unique_ptr<FrameSource> source;
+    if (decoder->open_source != nullptr) {
+        // One channel per signal: the signals must agree on their frame.
+        for (size_t i = first; i < last; i++) {
+            if (h.signals[i].spf != line.spf) {
+                report("isigopen: the signals of %s differ in samples per frame\n", line.fname.c_str());
+                close_file(file);
+                return nullptr;
+            }
+        }
+        source = decoder->open_source(file, {line.fname.c_str(), static_cast<int>(last - first), line.spf,
+                                             flac_bits(line.fmt)});
+        if (source == nullptr) return nullptr;
+    }
     // Checksums are not verified in the segments of a multi-segment record.
-    return std::make_unique<FileGroup>(file, *decoder, std::move(members), line.offset, number, !segment);
+    return std::make_unique<FileGroup>(file, *decoder, std::move(members), line.offset, number, !segment,
+                                       std::move(source));
 }
 
 int open_groups(const Header &h, int room) {
