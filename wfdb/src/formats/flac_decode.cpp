@@ -7,7 +7,14 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include <FLAC/stream_decoder.h>
@@ -40,6 +47,7 @@ public:
         partial_.assign(static_cast<size_t>(channels_) * static_cast<size_t>(spf_), 0);
     }
     ~FlacSource() override {
+        stop_worker();
         if (decoder_ != nullptr) FLAC__stream_decoder_delete(decoder_);
         close_file(file_);
     }
@@ -67,57 +75,158 @@ public:
         size_t done = 0;
         const size_t values = static_cast<size_t>(channels_) * static_cast<size_t>(spf_);
         while (done < frames) {
-            if (pending_pos_ < pending_.size()) {
-                size_t n = std::min(frames - done, (pending_.size() - pending_pos_) / values);
-                std::copy_n(pending_.data() + pending_pos_, n * values, out + done * values);
-                pending_pos_ += n * values;
+            if (taken_ < current_.size()) {
+                size_t n = std::min(frames - done, (current_.size() - taken_) / values);
+                std::copy_n(current_.data() + taken_, n * values, out + done * values);
+                taken_ += n * values;
                 done += n;
                 continue;
             }
-            // One block at a time: damage further on is met when its
+            // One block at a time: damage further on is reported when its
             // frames are wanted, not before.
-            if (done > 0 || !decode_block()) break;
+            if (done > 0 || !next_block()) break;
         }
         return done;
     }
 
-    const char *failure() const override { return failure_; }
+    const char *failure() const override { return reported_; }
 
     bool seek(long t) override {
+        stop_worker();
         // A failed seek or read leaves the decoder unable to seek until
         // its state is cleared.
         FLAC__StreamDecoderState state = FLAC__stream_decoder_get_state(decoder_);
         if (state == FLAC__STREAM_DECODER_SEEK_ERROR || state == FLAC__STREAM_DECODER_ABORTED ||
             failure_ != nullptr)
             FLAC__stream_decoder_flush(decoder_);
-        pending_.clear();
-        pending_pos_ = 0;
+        current_.clear();
+        taken_ = 0;
         carried_ = 0;
-        error_ = failure_ = nullptr;
-        ended_ = false;
+        error_ = failure_ = reported_ = nullptr;
+        ended_ = finished_ = false;
         const uint64_t sample = static_cast<uint64_t>(t) * static_cast<uint64_t>(spf_);
         // The end of the data is a position too: reads there end silently.
         if (total_ > 0 && sample == total_) {
-            ended_ = true;
+            ended_ = finished_ = true;
             return true;
         }
-        if (!FLAC__stream_decoder_seek_absolute(decoder_, sample) && !at_end_of_blocks(sample)) {
+        // The seek decodes the block that holds the sample, from the
+        // sample on, into current_.
+        filling_ = &current_;
+        bool ok = FLAC__stream_decoder_seek_absolute(decoder_, sample) || at_end_of_blocks(sample);
+        filling_ = nullptr;
+        if (!ok) {
+            current_.clear();
             failure_ = kUnexpected;
+            finished_ = true;
             return false;
         }
-        // The block that holds the sample is decoded by the seek, from the
-        // sample on; an error met on the way is not the new position's.
+        // An error met on the way is not the new position's.
         error_ = nullptr;
         return true;
     }
 
 private:
-    // Decodes the next block that holds a whole frame into pending_; false
-    // at the end of the data or on a failure.
+    // Decoding runs in a worker thread a few blocks ahead of the reader, so
+    // that it overlaps with what the caller does with the frames. The
+    // decoder is only ever used by one thread: the worker, or (while no
+    // worker runs) the caller's seeks.
+    // The worker stays at most this many decoded values ahead (4 MB).
+    static constexpr size_t kValuesAhead = size_t{1} << 20;
+    // A reader that finds no block waits this long for one before it
+    // sleeps: a block takes the worker some tens of microseconds, much
+    // less than a sleeping thread may take to wake up again.
+    static constexpr auto kSpin = std::chrono::microseconds(200);
+
+    // Makes the next decoded block current; false at the end of the data
+    // or on a failure (then in reported_).
+    bool next_block() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (!worker_.joinable() && !finished_) {
+            try {
+                worker_ = std::thread(&FlacSource::work, this);
+            } catch (const std::system_error &) {
+                // No thread to be had: decode here instead.
+                lock.unlock();
+                decode_ahead_once();
+                lock.lock();
+            }
+        }
+        if (ready_.empty() && !finished_) {
+            lock.unlock();
+            const auto until = std::chrono::steady_clock::now() + kSpin;
+            while (queued_.load(std::memory_order_acquire) == 0 && std::chrono::steady_clock::now() < until)
+                std::this_thread::yield();
+            lock.lock();
+        }
+        changed_.wait(lock, [this] { return !ready_.empty() || finished_; });
+        if (ready_.empty()) {
+            reported_ = failure_;
+            return false;
+        }
+        spare_.push_back(std::move(current_));
+        current_ = std::move(ready_.front());
+        ready_.pop_front();
+        queued_values_ -= current_.size();
+        queued_.store(ready_.size() + (finished_ ? 1 : 0), std::memory_order_release);
+        taken_ = 0;
+        changed_.notify_all();
+        return true;
+    }
+
+    void work() {
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                changed_.wait(lock, [this] { return stop_ || queued_values_ < kValuesAhead; });
+                if (stop_) return;
+            }
+            if (!decode_ahead_once()) return;
+        }
+    }
+
+    // Decodes one block and queues it; false once the data have ended or
+    // failed (finished_ is then set).
+    bool decode_ahead_once() {
+        std::vector<WFDB_Sample> block;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (!spare_.empty()) {
+                block = std::move(spare_.back());
+                spare_.pop_back();
+            }
+        }
+        block.clear();
+        filling_ = &block;
+        bool more = decode_block();
+        filling_ = nullptr;
+        std::lock_guard<std::mutex> lock(mutex_);
+        queued_values_ += block.size();
+        if (!block.empty()) ready_.push_back(std::move(block));
+        if (!more) finished_ = true;
+        queued_.store(ready_.size() + (finished_ ? 1 : 0), std::memory_order_release);
+        changed_.notify_all();
+        return more;
+    }
+
+    void stop_worker() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        if (worker_.joinable()) worker_.join();
+        stop_ = false;
+        for (auto &block : ready_) spare_.push_back(std::move(block));
+        ready_.clear();
+        queued_values_ = 0;
+        queued_.store(0, std::memory_order_relaxed);
+    }
+
+    // Decodes the next block that holds a whole frame into *filling_; false
+    // when none is left (the end of the data, or a failure in failure_).
     bool decode_block() {
-        pending_.clear();
-        pending_pos_ = 0;
-        while (pending_.empty()) {
+        while (filling_->empty()) {
             if (ended_ || failure_ != nullptr) return false;
             if (!FLAC__stream_decoder_process_single(decoder_)) {
                 failure_ = error_ != nullptr ? error_ : kUnexpected;
@@ -125,12 +234,12 @@ private:
                 // A damaged block is not skipped: what follows it would be
                 // delivered at the wrong time.
                 failure_ = error_;
-                pending_.clear();
+                filling_->clear();
             } else if (FLAC__stream_decoder_get_state(decoder_) == FLAC__STREAM_DECODER_END_OF_STREAM) {
                 ended_ = true;
             }
         }
-        return true;
+        return !ended_ && failure_ == nullptr;
     }
 
     // Whether `sample` is where the decodable data end (a cut file's last
@@ -141,7 +250,7 @@ private:
         FLAC__stream_decoder_flush(decoder_);
         last_block_ = 0;
         if (!FLAC__stream_decoder_seek_absolute(decoder_, sample - 1) || last_block_ != 1) return false;
-        pending_.clear();
+        filling_->clear();
         carried_ = 0;
         return true;
     }
@@ -202,7 +311,8 @@ private:
     static FLAC__StreamDecoderWriteStatus on_write(const FLAC__StreamDecoder *, const FLAC__Frame *frame,
                                                    const FLAC__int32 *const channel[], void *data) {
         FlacSource &s = self(data);
-        if (frame->header.channels != static_cast<unsigned>(s.channels_) || s.error_ != nullptr) {
+        if (frame->header.channels != static_cast<unsigned>(s.channels_) || s.error_ != nullptr ||
+            s.filling_ == nullptr) {
             if (s.error_ == nullptr) s.error_ = describe(FLAC__STREAM_DECODER_ERROR_STATUS_UNPARSEABLE_STREAM);
             return FLAC__STREAM_DECODER_WRITE_STATUS_ABORT;
         }
@@ -211,15 +321,15 @@ private:
         return FLAC__STREAM_DECODER_WRITE_STATUS_CONTINUE;
     }
 
-    // Appends a block's whole frames to pending_; with several samples per
+    // Appends a block's whole frames to *filling_; with several samples per
     // frame, the samples of a frame a block boundary cuts wait in partial_.
     void lay_out(const FLAC__int32 *const channel[], unsigned block) {
         const size_t nch = static_cast<size_t>(channels_), spf = static_cast<size_t>(spf_);
         size_t have = carried_ + block;
         size_t frames = have / spf;
-        size_t start = pending_.size();
-        pending_.resize(start + frames * nch * spf);
-        WFDB_Sample *out = pending_.data() + start;
+        size_t start = filling_->size();
+        filling_->resize(start + frames * nch * spf);
+        WFDB_Sample *out = filling_->data() + start;
         if (spf == 1) {
             for (size_t i = 0; i < frames; i++)
                 for (size_t c = 0; c < nch; c++) *out++ = channel[c][i];
@@ -244,13 +354,29 @@ private:
     unsigned info_channels_ = 0, info_bits_ = 0;
     uint64_t total_ = 0;  // samples per channel; 0 = not stated
 
-    std::vector<WFDB_Sample> pending_;  // decoded frames not yet delivered
-    size_t pending_pos_ = 0;
+    // The reader's side.
+    std::vector<WFDB_Sample> current_;  // the block being delivered
+    size_t taken_ = 0;                  // its values delivered
+    const char *reported_ = nullptr;    // why reading stopped
+
+    // Shared with the worker, under mutex_.
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::thread worker_;
+    std::deque<std::vector<WFDB_Sample>> ready_;  // decoded blocks, in order
+    std::vector<std::vector<WFDB_Sample>> spare_; // their storage, for reuse
+    bool stop_ = false;
+    bool finished_ = false;             // nothing more will be queued
+    size_t queued_values_ = 0;          // values in ready_
+    std::atomic<size_t> queued_{0};     // blocks in ready_ (+1 when finished), for a reader that spins
+
+    // The decoder's side: whoever decodes (see above).
+    std::vector<WFDB_Sample> *filling_ = nullptr;  // where decoded frames go
     std::vector<WFDB_Sample> partial_;  // per channel: samples of a frame cut by a block's end
     size_t carried_ = 0;
     unsigned last_block_ = 0;           // samples per channel of the last block decoded
     const char *error_ = nullptr;       // what libFLAC reported
-    const char *failure_ = nullptr;     // why reading stopped
+    const char *failure_ = nullptr;     // why decoding stopped
     bool ended_ = false;
 };
 
