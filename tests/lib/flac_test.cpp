@@ -29,16 +29,15 @@ TEST(Flac, BadInput) {
     for (size_t i = 20000; i < 20016; i++) damaged[i] = static_cast<char>(damaged[i] ^ 0x5A);
     std::string garbage = longer.substr(0, 86);  // the metadata, then noise
     for (unsigned i = 0, x = 12345; i < 200000; i++) garbage += static_cast<char>((x = x * 1103515245u + 12345u) >> 16);
+    const char *not_flac = R"([{"fn": "isigopen", "args": ["x", null, 1], "ret": 0,
+        "stderr": "isigopen: x.dat is not a FLAC stream\nisigopen: none of the signals for record x is readable\n"}])";
     const BadInput cases[] = {
         {"format16", "x 1 250 100\nx.dat 516 200 16 0 0 0 0 a\n", fixture::le16(std::vector<int>(100, 7)),
-         R"([{"fn": "isigopen", "args": ["x", null, 1], "ret": 0,
-              "stderr": "isigopen: x.dat is not a FLAC stream\nisigopen: none of the signals for record x is readable\n"}])"},
+         not_flac},
         {"empty", "x 1 250 100\nx.dat 508 200 8 0 0 0 0 a\n", "",
-         R"([{"fn": "isigopen", "args": ["x", null, 1], "ret": 0,
-              "stderr": "isigopen: x.dat is not a FLAC stream\nisigopen: none of the signals for record x is readable\n"}])"},
+         not_flac},
         {"header_only", "x 1 250 100\nx.dat 508 200 8 0 0 0 0 a\n", f8.substr(0, 20),
-         R"([{"fn": "isigopen", "args": ["x", null, 1], "ret": 0,
-              "stderr": "isigopen: x.dat is not a FLAC stream\nisigopen: none of the signals for record x is readable\n"}])"},
+         not_flac},
         {"channels", "x 2 250 1000\nx.dat 508 200 8 0 0 0 0 a\nx.dat 508 200 8 0 0 0 0 b\n", f8,
          R"([{"fn": "isigopen", "args": ["x", null, 2], "ret": 0,
               "stderr": "isigopen: x.dat holds 1 channels of 8 bits, not 2 of 8 as its header says\nisigopen: none of the signals for record x is readable\n"}])"},

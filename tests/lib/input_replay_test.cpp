@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -258,17 +259,27 @@ std::string patch(const std::string &record, json &experiment, int groups, const
     return data_dir;
 }
 
-void check_record(const std::string &record, const replay::Setup &setup) {
+// Patches an experiment of a record (the record's document given) and
+// returns the directory its rows files are to be read from.
+using Patch = std::function<std::string(const std::string &record, json &experiment, const json &doc,
+                                        const std::string &data_dir)>;
+
+void check_record(const std::string &record, const replay::Setup &setup, const Patch &patch_experiment) {
     json doc = replay::load(setup.data_dir + "/" + record + ".json");
-    int groups = groups_opened(doc);
     for (json &experiment : doc["experiments"]) {
         std::string name = experiment["name"].get<std::string>();
         if (!is_input_experiment(name)) continue;
         SCOPED_TRACE(record + ": " + name);
         replay::Setup patched = setup;
-        patched.data_dir = patch(record, experiment, groups, setup.data_dir);
+        patched.data_dir = patch_experiment(record, experiment, doc, setup.data_dir);
         for (const auto &problem : replay::check_experiment(experiment, patched)) ADD_FAILURE() << problem;
     }
+}
+
+void check_record(const std::string &record, const replay::Setup &setup) {
+    check_record(record, setup, [](const std::string &r, json &experiment, const json &doc, const std::string &dir) {
+        return patch(r, experiment, groups_opened(doc), dir);
+    });
 }
 
 class ReferenceRecord : public ::testing::TestWithParam<std::string> {};
@@ -333,9 +344,10 @@ std::string patch_lowres_means(const std::string &record, json &experiment, cons
     const std::string name = experiment["name"];
     if (name != "read_getvec" && !(name.rfind("isigsettime ", 0) == 0 && name.find("highres") == std::string::npos))
         return data_dir;
-    const json &open = replay::find_experiment(const_cast<json &>(doc), "open")->at("calls").at(1);
     std::vector<int> spf;
-    for (const json &si : open["siginfo"]) spf.push_back(si["spf"]);
+    for (const json &e : doc["experiments"])
+        if (e["name"] == "open")
+            for (const json &si : e["calls"][1]["siginfo"]) spf.push_back(si["spf"]);
     if (std::all_of(spf.begin(), spf.end(), [](int n) { return n == 1; })) return data_dir;
     auto frames = frames_of(data_dir + "/" + record + ".frame.txt");
     std::string scratch = replay::scratch_dir("flac_" + record + "_" + std::to_string(std::hash<std::string>()(name)));
@@ -367,17 +379,7 @@ TEST_P(FlacRecord, InputExperiments) {
 #ifndef TAVO_WITH_FLAC
     GTEST_SKIP() << "built without libFLAC";
 #endif
-    const std::string record = GetParam();
-    replay::Setup setup = replay::flac_setup();
-    json doc = replay::load(setup.data_dir + "/" + record + ".json");
-    for (json &experiment : doc["experiments"]) {
-        std::string name = experiment["name"].get<std::string>();
-        if (!is_input_experiment(name)) continue;
-        SCOPED_TRACE(record + ": " + name);
-        replay::Setup patched = setup;
-        patched.data_dir = patch_lowres_means(record, experiment, doc, setup.data_dir);
-        for (const auto &problem : replay::check_experiment(experiment, patched)) ADD_FAILURE() << problem;
-    }
+    check_record(GetParam(), replay::flac_setup(), patch_lowres_means);
 }
 
 INSTANTIATE_TEST_SUITE_P(All, FlacRecord, ::testing::ValuesIn(records_of(replay::flac_expected())),

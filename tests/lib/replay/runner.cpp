@@ -55,29 +55,21 @@ std::string scratch_dir(const std::string &name) {
     return dir;
 }
 
-Setup reference_setup() {
+namespace {
+
+Setup records_setup(const std::string &records, const std::string &expected, const std::string &path) {
     Setup setup;
-    setup.working_dir = reference_records();
-    setup.data_dir = reference_expected();
-    setup.env["WFDB"] = ".";
+    setup.working_dir = records;
+    setup.data_dir = expected;
+    setup.env["WFDB"] = path;
     return setup;
 }
 
-Setup corpus_setup() {
-    Setup setup;
-    setup.working_dir = corpus_records();
-    setup.data_dir = corpus_expected();
-    setup.env["WFDB"] = ". ./041s ./v102s";
-    return setup;
-}
+}  // namespace
 
-Setup flac_setup() {
-    Setup setup;
-    setup.working_dir = flac_records();
-    setup.data_dir = flac_expected();
-    setup.env["WFDB"] = ".";
-    return setup;
-}
+Setup reference_setup() { return records_setup(reference_records(), reference_expected(), "."); }
+Setup corpus_setup() { return records_setup(corpus_records(), corpus_expected(), ". ./041s ./v102s"); }
+Setup flac_setup() { return records_setup(flac_records(), flac_expected(), "."); }
 
 Setup scratch_setup(const std::string &name) {
     Setup setup;
