@@ -34,6 +34,41 @@
 %! TAVO_setgvmode ('WFDB_LOWRES');
 %! cd (here);
 
+## The FLAC write cases through the gateways, each in a fresh process that
+## just exits: the files are those 10.7.0 wrote (but flac508_range, whose
+## values beyond 8 bits ours clamps; its read-back is checked instead).
+%!test
+%! if (! flac)
+%!   return;
+%! endif
+%! writes = tavo_shared ("flac", "writes");
+%! failures = {};
+%! for name = {"flac508", "flac516", "flac524_groups", "flac508_range"}
+%!   folder = fullfile (writes, name{1});
+%!   dir = tavo_scratch (["flac_case_" name{1}]);
+%!   [status, output] = run_in_child (sprintf ("write_case_calls ('%s');", folder), dir, ".");
+%!   assert (status, 0, output);
+%!   if (strcmp (name{1}, "flac508_range"))
+%!     cd (dir);
+%!     TAVO_isigopen ("wf8r");
+%!     x = load (fullfile (folder, "rows.txt"));
+%!     stored = min (max (x, -127), 127);
+%!     stored(x == -128) = -32768;
+%!     assert (TAVO_getframe (1), stored);
+%!     cd (here);
+%!     continue;
+%!   endif
+%!   for file = write_case_files (folder)
+%!     fid = fopen (fullfile (dir, file.name), "rb");
+%!     ours = fread (fid, Inf, "uint8=>uint8")';
+%!     fclose (fid);
+%!     if (! isequal (ours, file.bytes))
+%!       failures{end+1} = sprintf ("%s: %s differs", name{1}, file.name);
+%!     endif
+%!   endfor
+%! endfor
+%! assert (isempty (failures), strjoin (failures, "\n"));
+
 ## Round trips: each format with several signals and samples per frame
 ## (3 per frame does not divide FLAC's 4096-sample blocks), values at the
 ## edges of the range and beyond it (clamped), written by a child that
