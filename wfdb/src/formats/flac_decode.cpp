@@ -75,10 +75,11 @@ public:
         size_t done = 0;
         const size_t values = static_cast<size_t>(channels_) * static_cast<size_t>(spf_);
         while (done < frames) {
-            if (taken_ < current_.size()) {
-                size_t n = std::min(frames - done, (current_.size() - taken_) / values);
-                std::copy_n(current_.data() + taken_, n * values, out + done * values);
-                taken_ += n * values;
+            size_t block = current_.size() / values;  // frames
+            if (taken_ < block) {
+                size_t n = std::min(frames - done, block - taken_);
+                deliver(out + done * values, n, block);
+                taken_ += n;
                 done += n;
                 continue;
             }
@@ -127,6 +128,23 @@ public:
     }
 
 private:
+    // Copies n frames of the current block (of `block` frames) from taken_
+    // on. With one sample per frame, blocks are kept as libFLAC gives them,
+    // a channel after another, and interleaved here: the reader has time to
+    // spare, the worker has none.
+    void deliver(WFDB_Sample *out, size_t n, size_t block) {
+        const size_t nch = static_cast<size_t>(channels_);
+        if (spf_ > 1 || nch == 1) {
+            const size_t values = nch * static_cast<size_t>(spf_);
+            std::copy_n(current_.data() + taken_ * values, n * values, out);
+            return;
+        }
+        for (size_t c = 0; c < nch; c++) {
+            const WFDB_Sample *from = current_.data() + c * block + taken_;
+            for (size_t i = 0; i < n; i++) out[i * nch + c] = from[i];
+        }
+    }
+
     // Decoding runs in a worker thread a few blocks ahead of the reader, so
     // that it overlaps with what the caller does with the frames. The
     // decoder is only ever used by one thread: the worker, or (while no
@@ -321,8 +339,9 @@ private:
         return FLAC__STREAM_DECODER_WRITE_STATUS_CONTINUE;
     }
 
-    // Appends a block's whole frames to *filling_; with several samples per
-    // frame, the samples of a frame a block boundary cuts wait in partial_.
+    // Appends a block to *filling_: with one sample per frame as it comes,
+    // channel after channel (see deliver); with several, as whole frames,
+    // the samples of a frame that a block boundary cuts waiting in partial_.
     void lay_out(const FLAC__int32 *const channel[], unsigned block) {
         const size_t nch = static_cast<size_t>(channels_), spf = static_cast<size_t>(spf_);
         size_t have = carried_ + block;
@@ -331,8 +350,7 @@ private:
         filling_->resize(start + frames * nch * spf);
         WFDB_Sample *out = filling_->data() + start;
         if (spf == 1) {
-            for (size_t i = 0; i < frames; i++)
-                for (size_t c = 0; c < nch; c++) *out++ = channel[c][i];
+            for (size_t c = 0; c < nch; c++) out = std::copy_n(channel[c], frames, out);
             return;
         }
         for (size_t f = 0; f < frames; f++)
@@ -356,7 +374,7 @@ private:
 
     // The reader's side.
     std::vector<WFDB_Sample> current_;  // the block being delivered
-    size_t taken_ = 0;                  // its values delivered
+    size_t taken_ = 0;                  // its frames delivered
     const char *reported_ = nullptr;    // why reading stopped
 
     // Shared with the worker, under mutex_.
