@@ -119,8 +119,8 @@ int Group::prime(int lookahead) {
 FileGroup::FileGroup(std::FILE *file, const Decoder &decoder, std::vector<GroupSignal> signals,
                      long offset, int number, bool verify_checksums, std::unique_ptr<FrameSource> source)
     : Group(std::move(signals), source ? 0 : offset),
-      file_(source ? nullptr : file),
-      fd_(source ? -1 : fileno(file)),
+      file_(file),
+      fd_(fileno(file)),
       decoder_(decoder),
       number_(number),
       verify_checksums_(verify_checksums),
@@ -154,7 +154,8 @@ FileGroup::FileGroup(std::FILE *file, const Decoder &decoder, std::vector<GroupS
 }
 
 FileGroup::~FileGroup() {
-    if (file_ != nullptr) close_file(file_);
+    // A source closes the file it reads.
+    if (!source_) close_file(file_);
 }
 
 void FileGroup::clear_buffers(long frame) {

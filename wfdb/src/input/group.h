@@ -89,7 +89,7 @@ class FileGroup : public Group {
 public:
     // `file` comes from open_input_file and is closed with the group.
     // `number` is the group's number among the open groups, for messages.
-    // A compressed format reads through `source`, which owns the file.
+    // A compressed format reads `file` only through `source`, which owns it.
     FileGroup(std::FILE *file, const Decoder &decoder, std::vector<GroupSignal> signals,
               long offset, int number, bool verify_checksums,
               std::unique_ptr<FrameSource> source = nullptr);
