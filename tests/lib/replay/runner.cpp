@@ -32,6 +32,8 @@ std::string corpus_expected() { return shared_dir() + "/corpus/expected"; }
 std::string flac_records() { return shared_dir() + "/flac/records"; }
 std::string flac_expected() { return shared_dir() + "/flac/expected"; }
 std::string flac_writes() { return shared_dir() + "/flac/writes"; }
+std::string edf_records() { return shared_dir() + "/edf/records"; }
+std::string edf_expected() { return shared_dir() + "/edf/expected"; }
 
 std::string read_file(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
@@ -57,26 +59,27 @@ std::string scratch_dir(const std::string &name) {
 
 namespace {
 
-Setup records_setup(const std::string &records, const std::string &expected, const std::string &path) {
+Setup setup_in(const std::string &working_dir, const std::string &data_dir, const std::string &path) {
     Setup setup;
-    setup.working_dir = records;
-    setup.data_dir = expected;
+    setup.working_dir = working_dir;
+    setup.data_dir = data_dir;
     setup.env["WFDB"] = path;
     return setup;
 }
 
 }  // namespace
 
-Setup reference_setup() { return records_setup(reference_records(), reference_expected(), "."); }
-Setup corpus_setup() { return records_setup(corpus_records(), corpus_expected(), ". ./041s ./v102s"); }
-Setup flac_setup() { return records_setup(flac_records(), flac_expected(), "."); }
+Setup reference_setup() { return setup_in(reference_records(), reference_expected(), "."); }
+
+Setup corpus_setup() { return setup_in(corpus_records(), corpus_expected(), ". ./041s ./v102s"); }
+
+Setup edf_setup() { return setup_in(edf_records(), edf_expected(), ". ./sub"); }
+
+Setup flac_setup() { return setup_in(flac_records(), flac_expected(), "."); }
 
 Setup scratch_setup(const std::string &name) {
-    Setup setup;
-    setup.working_dir = scratch_dir(name);
-    setup.data_dir = setup.working_dir;
-    setup.env["WFDB"] = ".";
-    return setup;
+    std::string dir = scratch_dir(name);
+    return setup_in(dir, dir, ".");
 }
 
 namespace {

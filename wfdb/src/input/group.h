@@ -39,6 +39,16 @@ struct GroupSignal {
     int initval;
 };
 
+// How a group's file is read. Header records check their length and
+// checksums (not in the segments of a multi-segment record) and go back to
+// the end of their prolog at the first read; EDF data check their length
+// only, and start where the open left them, so that the length check
+// survives the header's bytes.
+struct FileRules {
+    bool verify_checksums = true;
+    bool rewind_at_start = true;
+};
+
 class Group {
 public:
     virtual ~Group() = default;
@@ -69,6 +79,8 @@ public:
 
     int values() const { return values_; }
     long offset() const { return offset_; }
+    // Whether a read at input frame 0 first puts the group at its sample 0.
+    bool rewinds_at_start() const { return offset_ > 0 && rewind_at_start_; }
     bool has_skew() const { return has_skew_; }
     int max_skew() const;
     const std::vector<GroupSignal> &signals() const { return signals_; }
@@ -82,6 +94,7 @@ protected:
     int values_ = 0;   // values per frame
     long offset_ = 0;  // prolog bytes before sample 0
     bool has_skew_ = false;
+    bool rewind_at_start_ = true;
 };
 
 // A group stored in a file, decoded in large blocks.
@@ -91,8 +104,7 @@ public:
     // `number` is the group's number among the open groups, for messages.
     // A compressed format reads `file` only through `source`, which owns it.
     FileGroup(std::FILE *file, const Decoder &decoder, std::vector<GroupSignal> signals,
-              long offset, int number, bool verify_checksums,
-              std::unique_ptr<FrameSource> source = nullptr);
+              long offset, int number, FileRules rules, std::unique_ptr<FrameSource> source = nullptr);
     ~FileGroup() override;
 
     int read_next() override;

@@ -23,14 +23,19 @@ void close_signals() {
 void signals_changed() {
     InputState &st = state();
     int value = 0, spfmax = 1;
+    st.held.clear();
     for (InputSignal &s : st.signals) {
         s.value = value;
+        st.held.push_back({value, s.line.spf, value, 0});
         value += s.line.spf;
         spfmax = std::max(spfmax, s.line.spf);
     }
     st.values = value;
     st.multirate = spfmax > 1;
     params().ispfmax = spfmax;
+    st.spf_max = spfmax;
+    st.same_spf = true;
+    for (const InputSignal &s : st.signals) st.same_spf = st.same_spf && s.line.spf == spfmax;
     st.frame.assign(static_cast<size_t>(value), 0);
     st.scratch.assign(static_cast<size_t>(value) + 1, 0);
     st.sample_in_frame = spfmax;
@@ -47,14 +52,20 @@ void groups_changed() {
     st.direct = nullptr;
     if (st.groups.size() == 1 && skew == 0 && !st.multirate && !st.segments.variable) {
         auto *g = dynamic_cast<FileGroup *>(st.groups[0].get());
-        if (g != nullptr && g->offset() == 0 && g->direct_readable()) st.direct = g;
+        if (g != nullptr && !g->rewinds_at_start() && g->direct_readable()) st.direct = g;
     }
-    st.direct_vectors = st.resampler.active ? nullptr : st.direct;
+    signals_changed_resampling();
 }
 
 void signals_changed_resampling() {
     InputState &st = state();
     st.direct_vectors = st.resampler.active ? nullptr : st.direct;
+    st.held_vectors = high_resolution() && !st.resampler.active;
+}
+
+void update_sfreq_after_header(const Header &h) {
+    if (h.edf && state().signals.empty()) return;
+    update_sfreq();
 }
 
 bool high_resolution() { return (params().gvmode & WFDB_HIGHRES) && params().ispfmax > 1; }
