@@ -282,6 +282,53 @@ TEST(Writes, FlacCases) {
     }
 }
 
+// The FLAC records that 10.7.0 wrote, written again from the frames it
+// read back from them: the same bytes (fcut was cut short after writing,
+// and flacformats comes from another libFLAC).
+TEST(Writes, FlacRecordsRewritten) {
+#ifndef TAVO_WITH_FLAC
+    GTEST_SKIP() << "built without libFLAC";
+#endif
+    json index = replay::load(replay::flac_expected() + "/index.json");
+    for (const json &r : index["records"]) {
+        const std::string name = r["name"];
+        if (name == "fcut" || name == "flacformats") continue;
+        SCOPED_TRACE(name);
+        json doc = replay::load(replay::flac_expected() + "/" + name + ".json");
+        json open, frames, freq;
+        for (json &e : doc["experiments"]) {
+            if (e["name"] == "open") open = e["calls"][1];
+            if (e["name"] == "read_getframe") frames = e["calls"][3];
+            if (e["name"] == "freq_lowres") freq = e["calls"][5];
+        }
+        json signals = open["siginfo"];
+        for (json &si : signals) si["nsamp"] = si["cksum"] = si["initval"] = 0;
+        long count = frames["count"];
+        json calls = json::array({
+            {{"fn", "setsampfreq"}, {"args", {freq["ret"]}}, {"ret", 0}},
+            {{"fn", "osigfopen"}, {"args", {signals, signals.size()}}, {"ret", signals.size()}},
+            {{"fn", "putvec"}, {"repeat", "once per row"}, {"rows", frames["rows"]}, {"count", count},
+             {"rets", {{signals.size(), count}}}},
+            {{"fn", "newheader"}, {"args", {name}}, {"ret", 0}},
+            {{"fn", "wfdbquit"}, {"args", json::array()}},
+        });
+        std::string dir = replay::scratch_dir("flac_rewritten/" + name);
+        std::ofstream(dir + "/" + frames["rows"].get<std::string>(), std::ios::binary)
+            << replay::read_file(replay::flac_expected() + "/" + frames["rows"].get<std::string>());
+        replay::Setup setup;
+        setup.working_dir = dir;
+        setup.data_dir = dir;
+        setup.env["WFDB"] = ".";
+        for (const auto &problem : replay::check_experiment({{"calls", calls}}, setup)) ADD_FAILURE() << problem;
+        for (const json &f : r["files"]) {
+            std::string file = f;
+            EXPECT_EQ(replay::hex_of(replay::read_file(dir + "/" + file)),
+                      replay::hex_of(replay::read_file(replay::flac_records() + "/" + file)))
+                << file;
+        }
+    }
+}
+
 TEST(Writes, ReferenceCases) {
     for (const std::string &name : case_names()) {
         SCOPED_TRACE(name);
