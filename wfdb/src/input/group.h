@@ -8,6 +8,7 @@
 // what counts for the end-of-data and checksum checks.
 #pragma once
 
+#include <climits>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -146,16 +147,27 @@ private:
     void update_fast_end();
     int read_at_end();
     int verdict();
-    long frame_of(const WFDB_Sample *p) const { return buf_frame0_ + (p - buf_) / values_; }
+    // Frame numbers and read counts stop at LONG_MAX: a file whose size is
+    // unknown (not a regular file) can be sought to any frame, however
+    // close to the largest time.
+    long frame_of(const WFDB_Sample *p) const {
+        long frame;
+        return __builtin_add_overflow(buf_frame0_, (p - buf_) / values_, &frame) ? LONG_MAX : frame;
+    }
+    long reads_made() const {
+        long reads;
+        return __builtin_add_overflow(frame_of(rd_), end_reads_, &reads) ? LONG_MAX : reads;
+    }
     void clear_buffers(long frame);
     void add_to_sums(const WFDB_Sample *frame, int count);
 
     std::FILE *file_;
-    int fd_;
     const Decoder &decoder_;
     int number_;
     bool verify_checksums_;
 
+    size_t block_;                // the file is read in blocks of this size
+    long file_pos_ = 0;           // where the next read starts
     std::vector<unsigned char> raw_;
     size_t raw_pos_ = 0, raw_len_ = 0;
     bool file_ended_ = false;     // read() gave 0: no more bytes
