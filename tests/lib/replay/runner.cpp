@@ -30,6 +30,9 @@ std::string reference_expected() { return shared_dir() + "/reference/expected"; 
 std::string reference_writes() { return shared_dir() + "/reference/writes"; }
 std::string corpus_records() { return shared_dir() + "/corpus/records"; }
 std::string corpus_expected() { return shared_dir() + "/corpus/expected"; }
+std::string flac_records() { return shared_dir() + "/flac/records"; }
+std::string flac_expected() { return shared_dir() + "/flac/expected"; }
+std::string flac_writes() { return shared_dir() + "/flac/writes"; }
 std::string edf_records() { return shared_dir() + "/edf/records"; }
 std::string edf_expected() { return shared_dir() + "/edf/expected"; }
 
@@ -103,6 +106,8 @@ Setup reference_setup() { return records_setup("reference/records", reference_ex
 Setup corpus_setup() { return records_setup("corpus/records", corpus_expected(), {"041s", "v102s"}); }
 
 Setup edf_setup() { return records_setup("edf/records", edf_expected(), {"sub"}); }
+
+Setup flac_setup() { return records_setup("flac/records", flac_expected(), {}); }
 
 Setup scratch_setup(const std::string &name) {
     std::string dir = scratch_dir(name);

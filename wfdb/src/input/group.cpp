@@ -116,14 +116,15 @@ int Group::prime(int lookahead) {
 // ---------------------------------------------------------------------------
 
 FileGroup::FileGroup(std::FILE *file, const Decoder &decoder, std::vector<GroupSignal> signals,
-                     long offset, int number, FileRules rules)
-    : Group(std::move(signals), offset),
+                     long offset, int number, FileRules rules, std::unique_ptr<FrameSource> source)
+    : Group(std::move(signals), source ? 0 : offset),
       file_(file),
       decoder_(decoder),
       number_(number),
       verify_checksums_(rules.verify_checksums),
-      block_(read_block(file, kReadBlock)),
-      raw_(block_ + static_cast<size_t>(decoder.unit_bytes)) {
+      block_(source ? kReadBlock : read_block(file, kReadBlock)),
+      raw_(block_ + static_cast<size_t>(decoder.unit_bytes)),
+      source_(std::move(source)) {
     rewind_at_start_ = rules.rewind_at_start;
     capacity_ = (raw_.size() / static_cast<size_t>(decoder_.unit_bytes) + 1) *
                     static_cast<size_t>(decoder_.unit_samples) +
@@ -140,8 +141,9 @@ FileGroup::FileGroup(std::FILE *file, const Decoder &decoder, std::vector<GroupS
         }
     }
     // Local files are read straight into the decoder's blocks (standard
-    // input may have been read already; a remote file has its own buffer).
-    if (file_ != stdin && fileno(file_) >= 0) setvbuf(file_, nullptr, _IONBF, 0);
+    // input may have been read already; a remote file has its own buffer;
+    // a compressed file's source has read its stream's header already).
+    if (!source_ && file_ != stdin && fileno(file_) >= 0) setvbuf(file_, nullptr, _IONBF, 0);
     // Sample 0 starts after the prolog; a stream that cannot seek has the
     // prolog read and dropped.
     if (offset_ > 0 && std::fseek(file_, offset_, SEEK_SET) != 0) {
@@ -156,7 +158,10 @@ FileGroup::FileGroup(std::FILE *file, const Decoder &decoder, std::vector<GroupS
     update_fast_end();
 }
 
-FileGroup::~FileGroup() { close_file(file_); }
+FileGroup::~FileGroup() {
+    // A source closes the file it reads.
+    if (!source_) close_file(file_);
+}
 
 void FileGroup::clear_buffers(long frame) {
     buf_frame0_ = frame;
@@ -178,6 +183,7 @@ void FileGroup::fill() {
     size_t used = static_cast<size_t>(end_ - buf_);
     size_t block = (raw_.size() / static_cast<size_t>(decoder_.unit_bytes) + 1) *
                    static_cast<size_t>(decoder_.unit_samples);
+    block = std::max(block, static_cast<size_t>(values_));
     if (capacity_ < used + block) {
         // A long window (large skew) or a very wide frame needs more room.
         size_t capacity = std::max(used + block, capacity_ * 2);
@@ -198,6 +204,7 @@ void FileGroup::fill() {
 }
 
 void FileGroup::decode_more() {
+    if (source_) return take_from_source();
     const size_t ub = static_cast<size_t>(decoder_.unit_bytes);
     const size_t us = static_cast<size_t>(decoder_.unit_samples);
     for (;;) {
@@ -236,6 +243,21 @@ void FileGroup::decode_more() {
             raw_len_ += static_cast<size_t>(n);
             file_pos_ += n;
         }
+    }
+}
+
+// Whole frames straight from a compressed file's decoder. A source that
+// gives none has reached the end of its data, or damage, which is reported
+// once; the reads after it give -3 without a word.
+void FileGroup::take_from_source() {
+    size_t room = (capacity_ - static_cast<size_t>(end_ - buf_)) / static_cast<size_t>(values_);
+    size_t n = source_->read_frames(end_, room);
+    end_ += n * static_cast<size_t>(values_);
+    if (n > 0) return;
+    file_ended_ = true;
+    if (const char *why = source_->failure()) {
+        report("getvec: %s\n", why);
+        source_failed_ = true;
     }
 }
 
@@ -290,7 +312,7 @@ void FileGroup::update_fast_end() {
 
 int FileGroup::read_next() {
     while (rd_ + values_ > processed_) {
-        if (file_ended_ && raw_pos_ == raw_len_) return read_at_end();
+        if (file_ended_ && raw_pos_ == raw_len_) return source_failed_ ? kUnexpectedEnd : read_at_end();
         fill();
     }
     WFDB_Sample *frame = rd_;
@@ -364,7 +386,24 @@ int FileGroup::verdict() {
     return code;
 }
 
+int FileGroup::seek_source(long t) {
+    bool ok = t <= LONG_MAX / values_ && source_->seek(t);
+    untouched_ = false;
+    clear_buffers(t);
+    tail_known_ = 0;
+    primed_ = false;
+    file_ended_ = source_failed_ = false;
+    end_reads_ = 0;
+    checks_ = false;
+    update_fast_end();
+    if (ok) return 0;
+    // The next read reports the source's failure.
+    report("isigsettime: improper seek on signal group %d\n", number_);
+    return -1;
+}
+
 int FileGroup::seek(long t) {
+    if (source_) return seek_source(t);
     // Frame t's first sample, the packed unit that holds it and how far
     // into that unit it lies.
     bool past_end = t > LONG_MAX / values_;

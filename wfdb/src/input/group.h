@@ -103,8 +103,9 @@ class FileGroup : public Group {
 public:
     // `file` comes from open_input_file and is closed with the group.
     // `number` is the group's number among the open groups, for messages.
+    // A compressed format reads `file` only through `source`, which owns it.
     FileGroup(std::FILE *file, const Decoder &decoder, std::vector<GroupSignal> signals,
-              long offset, int number, FileRules rules);
+              long offset, int number, FileRules rules, std::unique_ptr<FrameSource> source = nullptr);
     ~FileGroup() override;
 
     int read_next() override;
@@ -140,6 +141,8 @@ private:
     long frames_in_window() const override { return (rd_ - base_) / values_; }
     void fill();
     void decode_more();
+    void take_from_source();
+    int seek_source(long t);
     void process_frames();
     void update_fast_end();
     int read_at_end();
@@ -168,6 +171,9 @@ private:
     std::vector<unsigned char> raw_;
     size_t raw_pos_ = 0, raw_len_ = 0;
     bool file_ended_ = false;     // read() gave 0: no more bytes
+
+    std::unique_ptr<FrameSource> source_;  // compressed formats: the decoded frames
+    bool source_failed_ = false;  // the source stopped on damage: reads give -3 silently
 
     std::unique_ptr<WFDB_Sample[]> storage_;
     size_t capacity_ = 0;
