@@ -86,7 +86,7 @@ extern "C" int getframe(WFDB_Sample *vector) {
     InputState &st = state();
     // A lone group, read straight from its decoded block while no check
     // is due.
-    FileGroup *g = st.direct;
+    FileGroup *g = direct_now(st, st.direct);
     if (g != nullptr && vector != nullptr && g->take_frame(vector, st.values)) {
         st.frames++;
         return st.values;

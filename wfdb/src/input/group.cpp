@@ -399,6 +399,15 @@ int FileGroup::seek(long t) {
     return 0;
 }
 
+long FileGroup::frames_hint() const {
+    struct stat st;
+    if (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    long bytes = std::max(0L, static_cast<long>(st.st_size) - offset_);
+    long units = bytes / decoder_.unit_bytes + (bytes % decoder_.unit_bytes != 0);
+    if (units > LONG_MAX / decoder_.unit_samples) return LONG_MAX / values_;
+    return units * decoder_.unit_samples / values_;
+}
+
 void FileGroup::rewind_prolog() {
     // Nothing read yet: the group is at frame 0 already. Positioning there
     // counts as a seek, which ends the checks, unless the file stops short

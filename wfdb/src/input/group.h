@@ -8,7 +8,9 @@
 // what counts for the end-of-data and checksum checks.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -121,6 +123,21 @@ public:
         base_ = rd_;
         return true;
     }
+    // The same for a run of at most `max` frames: copies the frames that
+    // need no check, and returns how many.
+    long take_frames(WFDB_Sample *out, long max) {
+        long n = std::min(max, static_cast<long>((fast_end_ - rd_) / values_));
+        if (n <= 0) return 0;
+        size_t count = static_cast<size_t>(n) * static_cast<size_t>(values_);
+        std::memcpy(out, rd_, count * sizeof(WFDB_Sample));
+        rd_ += count;
+        base_ = rd_;
+        return n;
+    }
+    // Frames the file can hold from sample 0 on, from its size and the
+    // frame layout (a last partial unit counted whole); -1 for a file that
+    // is not a regular file.
+    long frames_hint() const;
 
 private:
     int frames_in_window() const override { return static_cast<int>((rd_ - base_) / values_); }

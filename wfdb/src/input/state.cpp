@@ -15,7 +15,7 @@ void close_signals() {
     st.groups.clear();
     st.signals.clear();
     st.frames = 0;
-    st.direct = nullptr;
+    st.direct = st.direct_vectors = nullptr;
     st.resampler = Resampler();
     signals_changed();
 }
@@ -45,16 +45,16 @@ void groups_changed() {
         for (auto &g : st.groups) g->unprime();
     st.lookahead = skew;
     st.direct = nullptr;
-    if (st.groups.size() == 1 && skew == 0 && !st.multirate && !st.segments.variable) {
+    if (st.groups.size() == 1 && skew == 0 && !st.segments.variable) {
         auto *g = dynamic_cast<FileGroup *>(st.groups[0].get());
-        if (g != nullptr && g->offset() == 0 && g->direct_readable()) st.direct = g;
+        if (g != nullptr && g->direct_readable()) st.direct = g;
     }
-    st.direct_vectors = st.resampler.active ? nullptr : st.direct;
+    signals_changed_resampling();
 }
 
 void signals_changed_resampling() {
     InputState &st = state();
-    st.direct_vectors = st.resampler.active ? nullptr : st.direct;
+    st.direct_vectors = st.resampler.active || st.multirate ? nullptr : st.direct;
 }
 
 bool high_resolution() { return (params().gvmode & WFDB_HIGHRES) && params().ispfmax > 1; }

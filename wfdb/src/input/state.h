@@ -45,8 +45,10 @@ struct InputState {
     int frame_status = 0;
     int sample_in_frame = 1;  // samples of `frame` handed out; ISPFMAX = none left
 
-    // The lone group that getframe (and getvec, without resampling) may
-    // read straight from its buffer.
+    // The lone group that getframe may read straight from its buffer, and
+    // getvec too while it hands out frames as they are (one sample per
+    // frame, no resampling). A read at frame 0 of a group with a prolog
+    // still takes the slow path, which positions the group first.
     FileGroup *direct = nullptr;
     FileGroup *direct_vectors = nullptr;
 
@@ -76,6 +78,12 @@ void groups_changed();
 
 // Recomputes what depends on whether getvec resamples.
 void signals_changed_resampling();
+
+// The direct group g (direct or direct_vectors) when the next read may
+// take its frames straight from the buffer; nullptr otherwise.
+inline FileGroup *direct_now(const InputState &st, FileGroup *g) {
+    return g != nullptr && (st.frames != 0 || g->offset() == 0) ? g : nullptr;
+}
 
 // Reads one frame of every group (getframe without the counter).
 int read_frame(WFDB_Sample *vector);

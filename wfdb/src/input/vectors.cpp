@@ -129,7 +129,7 @@ extern "C" int getvec(WFDB_Sample *vector) {
     InputState &st = state();
     // A lone group, read straight from its decoded block while no check
     // is due.
-    FileGroup *g = st.direct_vectors;
+    FileGroup *g = direct_now(st, st.direct_vectors);
     if (g != nullptr && vector != nullptr && g->take_frame(vector, st.values)) {
         st.frames++;
         return st.values;
