@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 
 #include "gateway.h"
@@ -56,29 +57,73 @@ WFDB_Annotator annotator_arg(const mxArray *value) {
     return static_cast<WFDB_Annotator>(integer_arg(value, "ANNOTATOR", 0, 0xFFFFFFFFLL));
 }
 
-mxArray *annotation_struct_array(mwSize n, mxArray **slot) {
-    mxArray *array = mxCreateStructMatrix(n, 1, kAnnotationFieldCount,
-                                          const_cast<const char **>(kAnnotationFields));
-    *slot = array;
-    return array;
+namespace {
+
+// name(args...) through the host's builtin, so that no function of the
+// user's with the same name stands in for it.
+mxArray *call_builtin(const char *name, std::initializer_list<mxArray *> args) {
+    mxArray *in[4];
+    int n = 0;
+    in[n++] = mxCreateString(name);
+    for (mxArray *a : args) in[n++] = a;
+    mxArray *out = nullptr;
+    mexCallMATLAB(1, &out, n, in, "builtin");
+    mxDestroyArray(in[0]);
+    return out;
 }
 
-void set_annotation(mxArray *array, mwIndex i, const WFDB_Annotation &a) {
-    mxSetFieldByNumber(array, i, kTime, mxCreateDoubleScalar(static_cast<double>(a.time)));
-    mxSetFieldByNumber(array, i, kAnntyp, mxCreateDoubleScalar(static_cast<signed char>(a.anntyp)));
-    mxSetFieldByNumber(array, i, kSubtyp, mxCreateDoubleScalar(a.subtyp));
-    mxSetFieldByNumber(array, i, kChan, mxCreateDoubleScalar(a.chan));
-    mxSetFieldByNumber(array, i, kNum, mxCreateDoubleScalar(a.num));
+}  // namespace
+
+AnnotationColumns::AnnotationColumns(mwSize n)
+    : n_(n),
+      numbers_(mxCreateDoubleMatrix(n, kAux, mxREAL)),
+      aux_of_(mxCreateDoubleMatrix(n, 1, mxREAL)),
+      texts_(mxCreateCellMatrix(n + 1, 1)) {
+    mxSetCell(texts_, 0, mxCreateString(""));
+}
+
+void AnnotationColumns::set(mwIndex i, const WFDB_Annotation &a) {
+    double *numbers = mxGetPr(numbers_);
+    numbers[i + kTime * n_] = static_cast<double>(a.time);
+    numbers[i + kAnntyp * n_] = static_cast<signed char>(a.anntyp);
+    numbers[i + kSubtyp * n_] = a.subtyp;
+    numbers[i + kChan * n_] = a.chan;
+    numbers[i + kNum * n_] = a.num;
     // The text runs to the first zero byte; the library's aux strings end in
     // one within the 255 bytes a length byte can count.
-    char text[256] = "";
-    if (a.aux != nullptr && a.aux[0] != 0) {
+    double &aux = mxGetPr(aux_of_)[i];
+    aux = 1;
+    if (a.aux != nullptr && a.aux[0] != 0 && a.aux[1] != 0) {
+        char text[256];
         const char *p = reinterpret_cast<const char *>(a.aux + 1);
         size_t n = strnlen(p, sizeof text - 1);
         std::memcpy(text, p, n);
         text[n] = '\0';
+        mxSetCell(texts_, text_count_, mxCreateString(text));
+        aux = static_cast<double>(++text_count_);
     }
-    mxSetFieldByNumber(array, i, kAux, mxCreateString(text));
+}
+
+mxArray *AnnotationColumns::struct_array() {
+    mxArray *numbers = call_builtin("num2cell", {numbers_});
+    // The aux column: texts_(aux_of_), one shared "" for every annotation
+    // without a text.
+    const char *index_fields[] = {"type", "subs"};
+    mxArray *index = mxCreateStructMatrix(1, 1, 2, index_fields);
+    mxSetField(index, 0, "type", mxCreateString("()"));
+    mxArray *subs = mxCreateCellMatrix(1, 1);
+    mxSetCell(subs, 0, aux_of_);
+    mxSetField(index, 0, "subs", subs);
+    mxSetM(texts_, text_count_);
+    mxArray *aux = call_builtin("subsref", {texts_, index});
+    mxArray *cells = call_builtin("horzcat", {numbers, aux});
+    mxArray *names = mxCreateCellMatrix(kAnnotationFieldCount, 1);
+    for (int f = 0; f < kAnnotationFieldCount; f++) mxSetCell(names, f, mxCreateString(kAnnotationFields[f]));
+    mxArray *two = mxCreateDoubleScalar(2);
+    mxArray *array = call_builtin("cell2struct", {cells, names, two});
+    for (mxArray *spent : {numbers_, texts_, index, numbers, aux, cells, names, two}) mxDestroyArray(spent);
+    numbers_ = aux_of_ = texts_ = nullptr;
+    return array;
 }
 
 AnnotationFields check_annotations(const mxArray *annotations) {
