@@ -45,9 +45,11 @@ private:
 
 // Runs `body` in a fresh child process whose working directory is `dir`
 // and whose WFDB is ".", so that the library starts from its initial
-// state; what it returns (empty when all is well) is reported as a failure.
-inline void in_child(const std::string &dir, const std::function<std::string()> &body) {
-    EXPECT_EQ(replay::run_in_child(dir, body), "");
+// state; what it returns (empty when all is well) is reported as a failure,
+// and so is a child still running after `time_limit_seconds` (0: no limit).
+inline void in_child(const std::string &dir, const std::function<std::string()> &body,
+                     unsigned time_limit_seconds = 0) {
+    EXPECT_EQ(replay::run_in_child(dir, body, time_limit_seconds), "");
 }
 
 // Format 16 samples, little-endian.

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string_view>
 
+#include "bounds.h"
 #include "formats/format_table.h"
 #include "messages.h"
 #include "params.h"
@@ -360,6 +361,11 @@ private:
         if (s > 0) {
             const SignalLine &prev = out_.signals.back();
             sig.group = sig.fname == prev.fname ? prev.group : prev.group + 1;
+            if (sig.group >= kMaxSignalGroups) {
+                report("init: too many signal files in record %s header (at most %ld)\n", record_,
+                       kMaxSignalGroups);
+                return -2;
+            }
         }
 
         if (!fields.next(field) || !is_legal_format(sig.fmt = to_int(field))) {
@@ -381,6 +387,14 @@ private:
                 sig.offset = to_long(after);
                 if (sig.offset < 0) sig.offset = 0;
             }
+        }
+        // This bounds the number of signals too: each has a sample per frame.
+        frame_samples_ += sig.spf;
+        if (frame_samples_ > kMaxFrameSamples) {
+            report("init: samples per frame for signal %d in record %s header is too large "
+                   "(a frame holds at most %ld samples)\n",
+                   s, record_, kMaxFrameSamples);
+            return -2;
         }
         // Deskewing works in whole frames.
         double frames = static_cast<double>(skew) / sig.spf + 0.5;
@@ -442,6 +456,7 @@ private:
     Header &out_;
     HeaderUse use_;
     long nseg_ = 0;
+    long frame_samples_ = 0;  // the samples per frame of the signal lines so far
 };
 
 }  // namespace

@@ -79,8 +79,10 @@ std::string scratch_dir(const std::string &name);
 // Runs `body` in a fresh child process whose working directory is `dir`
 // and whose WFDB is ".", so that the library starts from its initial
 // state. Returns what `body` returned, with a note when the child did not
-// exit normally.
-std::string run_in_child(const std::string &dir, const std::function<std::string()> &body);
+// exit normally. With a time limit, a child still running after that many
+// seconds is stopped, and that is noted too.
+std::string run_in_child(const std::string &dir, const std::function<std::string()> &body,
+                         unsigned time_limit_seconds = 0);
 
 // The contents of a file, or "" when it cannot be read.
 std::string read_file(const std::string &path);

@@ -145,13 +145,15 @@ Result replay(const json &calls, const Setup &setup) {
     return result;
 }
 
-std::string run_in_child(const std::string &dir, const std::function<std::string()> &body) {
+std::string run_in_child(const std::string &dir, const std::function<std::string()> &body,
+                         unsigned time_limit_seconds) {
     int fds[2];
     if (pipe(fds) != 0) return "pipe failed";
     std::fflush(nullptr);
     pid_t child = fork();
     if (child == 0) {
         close(fds[0]);
+        if (time_limit_seconds > 0) alarm(time_limit_seconds);
         std::string report = "cannot enter " + dir;
         if (chdir(dir.c_str()) == 0) {
             setenv("WFDB", ".", 1);
@@ -171,8 +173,12 @@ std::string run_in_child(const std::string &dir, const std::function<std::string
     while ((n = read(fds[0], buf, sizeof buf)) > 0) report.append(buf, static_cast<size_t>(n));
     close(fds[0]);
     int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) report += " (the child did not exit normally)";
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM)
+        report += " (the child was still running after " + std::to_string(time_limit_seconds) + " s)";
+    else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        report += " (the child did not exit normally)";
     return report;
 }
 

@@ -74,7 +74,7 @@ __attribute__((noinline)) int getframe_slow(WFDB_Sample *vector) {
     InputState &st = state();
     if (vector == nullptr) vector = st.scratch.data();
     int status = read_frame(vector);
-    st.frames++;
+    count_one(st.frames);
     return status;
 }
 
@@ -88,7 +88,7 @@ extern "C" int getframe(WFDB_Sample *vector) {
     // is due.
     FileGroup *g = direct_now(st, st.direct);
     if (g != nullptr && vector != nullptr && g->take_frame(vector, st.values)) {
-        st.frames++;
+        wfdb::count_one(st.frames);
         return st.values;
     }
     return getframe_slow(vector);

@@ -105,7 +105,7 @@ int Group::prime(int lookahead) {
     // reports of an absurdly long skew.
     constexpr int kMaxReadsPastEnd = 64;
     int past_end = 0;
-    for (int i = frames_in_window(); i < lookahead; i++) {
+    for (long i = frames_in_window(); i < lookahead; i++) {
         int code = read_next();
         if (code != kFrameOk) status = code;
         if (code == kEndOfData) break;
@@ -270,10 +270,11 @@ void FileGroup::update_fast_end() {
     if (checks_ && length_ > 0) {
         // The read that makes the count reach the stated length checks the
         // sums; it must not take the fast path.
+        // (Compared in frames: the stated length may be near LONG_MAX.)
         long check_frame = length_ - 1 - end_reads_;
         if (check_frame >= buf_frame0_) {
-            long limit = (check_frame - buf_frame0_) * values_;
-            if (limit < fast_end_ - buf_) fast_end_ = buf_ + limit;
+            long frames = check_frame - buf_frame0_;
+            if (frames < (fast_end_ - buf_) / values_) fast_end_ = buf_ + frames * values_;
         }
     }
 }
@@ -437,16 +438,30 @@ NullGroup::NullGroup(std::vector<GroupSignal> signals, long record_length, bool 
     for (const GroupSignal &s : signals_) counters_.push_back(s.nsamp);
 }
 
+int NullGroup::prime(int lookahead) {
+    if (primed_) return kFrameOk;
+    if (!ended_) {
+        long silent = lookahead - window_frames_;
+        for (long count : counters_) {
+            if (count >= 0 && count < silent) silent = count;
+        }
+        if (silent > 0) {
+            for (long &count : counters_) count = count < LONG_MIN + silent ? LONG_MIN : count - silent;
+            window_frames_ += silent;
+        }
+    }
+    return Group::prime(lookahead);
+}
+
 int NullGroup::read_next() {
     int code = kFrameOk;
     for (size_t i = 0; i < signals_.size(); i++) {
-        for (int j = 0; j < signals_[i].spf; j++) {
-            // The data end when a signal's count runs out, and stay ended
-            // for the whole group.
-            if (counters_[i] == 0) ended_ = true;
-            if (!ended_) continue;
+        // The data end when a signal's count runs out, and stay ended for
+        // the whole group. Each sample of the frame then reports.
+        if (counters_[i] == 0) ended_ = true;
+        if (ended_) {
             if (counters_[i] > 0) {
-                report_unexpected_end(signals_[i].number);
+                for (int j = 0; j < signals_[i].spf; j++) report_unexpected_end(signals_[i].number);
                 code = kUnexpectedEnd;
             } else {
                 code = kEndOfData;

@@ -48,7 +48,7 @@ public:
     // After an open or a seek: reads the raw frames that fill the window up
     // to `lookahead` frames, whatever each read gives (at the end of the
     // data each still reports). Returns kFrameOk or the last condition met.
-    int prime(int lookahead);
+    virtual int prime(int lookahead);
     // Whether the window holds raw frames t ... t + lookahead.
     bool window_ready(int lookahead) const { return frames_in_window() > lookahead; }
     // The window must be filled again (the lookahead changed).
@@ -77,7 +77,7 @@ public:
 
 protected:
     Group(std::vector<GroupSignal> signals, long offset);
-    virtual int frames_in_window() const = 0;
+    virtual long frames_in_window() const = 0;
 
     std::vector<GroupSignal> signals_;
     bool primed_ = false;
@@ -140,7 +140,7 @@ public:
     long frames_hint() const;
 
 private:
-    int frames_in_window() const override { return static_cast<int>((rd_ - base_) / values_); }
+    long frames_in_window() const override { return (rd_ - base_) / values_; }
     void fill();
     void decode_more();
     void process_frames();
@@ -192,6 +192,9 @@ class NullGroup : public Group {
 public:
     NullGroup(std::vector<GroupSignal> signals, long record_length, bool in_segment);
 
+    // The frames before any signal's count runs out are all alike, so they
+    // join the window at once, however long the skew.
+    int prime(int lookahead) override;
     int read_next() override;
     const WFDB_Sample *window(int) const override { return invalid_.data(); }
     void next() override {
@@ -200,14 +203,14 @@ public:
     int seek(long t) override;
 
 private:
-    int frames_in_window() const override { return window_frames_; }
+    long frames_in_window() const override { return window_frames_; }
 
     std::vector<WFDB_Sample> invalid_;
     std::vector<long> counters_;  // remaining frames of each signal
     long record_length_;
     bool in_segment_;
     bool ended_ = false;
-    int window_frames_ = 0;
+    long window_frames_ = 0;
 };
 
 }  // namespace wfdb::input

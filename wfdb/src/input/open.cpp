@@ -4,6 +4,7 @@
 
 #include <wfdb/wfdb.h>
 
+#include "bounds.h"
 #include "convert.h"
 #include "formats/decoder.h"
 #include "header.h"
@@ -14,11 +15,6 @@
 #include "state.h"
 
 namespace wfdb::input {
-namespace {
-
-constexpr long kMaxFrameValues = 1L << 20;
-
-}  // namespace
 
 char *copy_string(const std::string &s) {
     char *copy = static_cast<char *>(std::malloc(s.size() + 1));
@@ -37,16 +33,14 @@ void describe_owned(const InputSignal &s, WFDB_Siginfo &info) {
 
 std::unique_ptr<Group> open_group(const Header &h, size_t first, size_t last, int number,
                                   int first_signal, bool segment) {
+    // The header bounds the frame size, so slots fit an int.
     std::vector<GroupSignal> members;
-    long slot = 0;
+    int slot = 0;
     for (size_t i = first; i < last; i++) {
         const SignalLine &line = h.signals[i];
-        members.push_back(GroupSignal{first_signal + static_cast<int>(i - first), static_cast<int>(slot),
-                                      line.spf, line.skew, line.nsamp, line.cksum, line.initval});
+        members.push_back(GroupSignal{first_signal + static_cast<int>(i - first), slot, line.spf, line.skew,
+                                      line.nsamp, line.cksum, line.initval});
         slot += line.spf;
-        // Frames of absurd size (a garbled samples-per-frame field) are not
-        // read at all.
-        if (slot > kMaxFrameValues) return nullptr;
     }
     const SignalLine &line = h.signals[first];
     if (line.fmt == 0) return std::make_unique<NullGroup>(std::move(members), h.nsamples, segment);
@@ -61,11 +55,23 @@ std::unique_ptr<Group> open_group(const Header &h, size_t first, size_t last, in
 int open_groups(const Header &h, int room) {
     InputState &st = state();
     int opened = 0;
+    // Signals added to those open ('+') stay within the bounds of one record.
+    long frame_samples = 0;
+    for (const InputSignal &s : st.signals) frame_samples += s.line.spf;
     size_t first = 0;
     while (first < h.signals.size()) {
         size_t last = first + 1;
         while (last < h.signals.size() && h.signals[last].group == h.signals[first].group) last++;
         int size = static_cast<int>(last - first);
+        long samples = 0;
+        for (size_t i = first; i < last; i++) samples += h.signals[i].spf;
+        if (opened + size <= room &&
+            (frame_samples + samples > kMaxFrameSamples || static_cast<long>(st.groups.size()) >= kMaxSignalGroups)) {
+            report("isigopen: signals of record %s not added: the open signals would exceed %ld samples per "
+                   "frame or %ld signal files\n",
+                   h.record.c_str(), kMaxFrameSamples, kMaxSignalGroups);
+            break;
+        }
         // A group is opened whole or not at all.
         if (opened + size <= room) {
             int number = static_cast<int>(st.groups.size());
@@ -80,6 +86,7 @@ int open_groups(const Header &h, int room) {
                     st.signals.push_back(std::move(s));
                 }
                 opened += size;
+                frame_samples += samples;
             }
         }
         first = last;

@@ -16,18 +16,24 @@ namespace {
 
 bool is_null_segment(const SegmentLine &s) { return s.name == "~"; }
 
-// A null segment: every signal of the layout invalid for the segment's
-// length.
-std::unique_ptr<Group> null_segment_group(const SegmentLine &seg) {
+// A null segment: every signal of the layout invalid for `length` frames,
+// already laid out as the layout is.
+std::unique_ptr<Group> null_segment_group(long length) {
     InputState &st = state();
+    Segments &sg = st.segments;
     std::vector<GroupSignal> members;
     int slot = 0;
     for (size_t i = 0; i < st.signals.size(); i++) {
         int spf = st.signals[i].line.spf;
-        members.push_back(GroupSignal{static_cast<int>(i), slot, spf, 0, seg.nsamp, 0, 0});
+        members.push_back(GroupSignal{static_cast<int>(i), slot, spf, 0, length, 0, 0});
         slot += spf;
     }
-    return std::make_unique<NullGroup>(std::move(members), seg.nsamp, true);
+    if (sg.variable) {
+        sg.raw.assign(static_cast<size_t>(st.values) + 1, 0);
+        sg.sources.assign(st.signals.size(), Segments::Source());
+        for (size_t i = 0; i < st.signals.size(); i++) sg.sources[i].value = st.signals[i].value;
+    }
+    return std::make_unique<NullGroup>(std::move(members), length, true);
 }
 
 // Variable layout: each signal of the layout is the segment's signal of the
@@ -73,13 +79,7 @@ int open_segment(int k) {
     std::vector<std::unique_ptr<Group>> groups;
     std::vector<int> signal_groups(st.signals.size(), 0);
     if (is_null_segment(seg)) {
-        groups.push_back(null_segment_group(seg));
-        if (sg.variable) {
-            // Already laid out as the layout is.
-            sg.raw.assign(static_cast<size_t>(st.values) + 1, 0);
-            sg.sources.assign(st.signals.size(), Segments::Source());
-            for (size_t i = 0; i < st.signals.size(); i++) sg.sources[i].value = st.signals[i].value;
-        }
+        groups.push_back(null_segment_group(seg.nsamp));
     } else {
         Header h;
         if (read_header(seg.name.c_str(), h, HeaderUse::segment) < 0) return -1;
@@ -229,8 +229,10 @@ int open_multi_segment(const char *record, const Header &master, WFDB_Siginfo *s
     signals_changed();
     int first = st.segments.first_data;
     if (first >= static_cast<int>(st.segments.list.size())) {
-        // A layout and no data: nothing to read.
-        st.groups.push_back(std::make_unique<NullGroup>(std::vector<GroupSignal>{GroupSignal{0, 0, 1, 0, 0, 0, 0}}, 0, true));
+        // A layout and no data: the data end at the first read, after the
+        // last segment.
+        st.groups.push_back(null_segment_group(0));
+        st.segments.current = static_cast<int>(st.segments.list.size()) - 1;
         groups_changed();
     } else if (open_segment(first) < 0) {
         report("isigopen: none of the signals for record %s is readable\n", record);

@@ -63,7 +63,8 @@ long read_position() {
     InputState &st = state();
     if (!high_resolution()) return st.frames;
     long m = params().ispfmax;
-    return st.frames * m - (m - st.sample_in_frame);
+    long samples = saturating_product(st.frames, m);
+    return samples == LONG_MAX ? samples : samples - (m - st.sample_in_frame);
 }
 
 }  // namespace wfdb::input

@@ -7,6 +7,7 @@
 
 #include <wfdb/wfdb.h>
 
+#include "bounds.h"
 #include "group.h"
 #include "header.h"
 #include "segments.h"

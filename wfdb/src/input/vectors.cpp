@@ -24,7 +24,7 @@ void average_frame(const InputState &st, WFDB_Sample *vector) {
         }
         int64_t sum = 0;
         bool invalid = false;
-        for (int j = 0; j < spf; j++) {
+        for (int j = 0; j < spf && !invalid; j++) {
             if (v[j] == WFDB_INVALID_SAMPLE) invalid = true;
             sum += v[j];
         }
@@ -78,7 +78,7 @@ int read_vector(WFDB_Sample *vector) {
     InputState &st = state();
     if (!st.multirate) {
         int status = read_frame(vector);
-        st.frames++;
+        count_one(st.frames);
         return status;
     }
     const int m = params().ispfmax;
@@ -87,18 +87,18 @@ int read_vector(WFDB_Sample *vector) {
         // samples in between (zero-order hold).
         if (st.sample_in_frame >= m) {
             st.frame_status = read_frame(st.frame.data());
-            st.frames++;
+            count_one(st.frames);
             st.sample_in_frame = 0;
         }
         int k = st.sample_in_frame++;
         for (size_t i = 0; i < st.signals.size(); i++) {
             const InputSignal &s = st.signals[i];
-            vector[i] = st.frame[static_cast<size_t>(s.value + s.line.spf * k / m)];
+            vector[i] = st.frame[static_cast<size_t>(s.value + static_cast<long>(s.line.spf) * k / m)];
         }
         return st.frame_status;
     }
     int status = read_frame(st.frame.data());
-    st.frames++;
+    count_one(st.frames);
     st.sample_in_frame = m;
     average_frame(st, vector);
     return status;
@@ -112,7 +112,7 @@ namespace {
 __attribute__((noinline)) int getvec_slow(WFDB_Sample *vector) {
     InputState &st = state();
     if (st.signals.empty()) {
-        st.frames++;
+        count_one(st.frames);
         return 0;
     }
     if (vector == nullptr) vector = st.scratch.data();
@@ -131,7 +131,7 @@ extern "C" int getvec(WFDB_Sample *vector) {
     // is due.
     FileGroup *g = direct_now(st, st.direct_vectors);
     if (g != nullptr && vector != nullptr && g->take_frame(vector, st.values)) {
-        st.frames++;
+        wfdb::count_one(st.frames);
         return st.values;
     }
     return getvec_slow(vector);

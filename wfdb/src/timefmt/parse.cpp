@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "bounds.h"
 #include "input.h"
 #include "output.h"
 #include "params.h"
@@ -76,7 +77,7 @@ WFDB_Time parse_time(const char *text, double freq) {
         if (p.cfreq > 0) return to_time((std::strtod(text + 1, nullptr) - p.bcount) * freq / p.cfreq);
         return std::strtol(text + 1, nullptr, 10);
     case 'e':  // the end of the record
-        return p.nsamples * (high_resolution() ? samples_per_frame() : 1);
+        return saturating_product(p.nsamples, high_resolution() ? samples_per_frame() : 1);
     case 'f':  // a frame number
         return to_time(static_cast<double>(std::strtol(text + 1, nullptr, 10)) * freq / p.ffreq);
     case 'i':  // the next input sample
