@@ -239,6 +239,20 @@ TEST(BulkReads, EdgeRecords) {
         d.write(std::string(f.name) + ".dat", f.data);
     }
     for (const Fixture &f : fixtures) expect_same(d.path(), f.name);
+    // Three groups read side by side: one whole, one whose file ends two
+    // frames early, one with a prolog and a wrong sum; and the same groups
+    // skewed.
+    d.write("g_a.dat", counting(10, 2));
+    d.write("g_b.dat", counting(8, 1, 500));
+    d.write("g_c.dat", "PRO" + counting(10, 1, 700));
+    d.write("groups3.hea",
+            "groups3 4 250 10\ng_a.dat 16 200 16 0 1 55\ng_a.dat 16 200 16 0 101 1055\n"
+            "g_b.dat 16 200 16 0 500 0\ng_c.dat 16+3 200 16 0 700 1\n");
+    d.write("skew3.hea",
+            "skew3 4 250 10\ng_a.dat 16 200 16 0 1 55\ng_a.dat 16:2 200 16 0 101 1055\n"
+            "g_b.dat 16 200 16 0 500 0\ng_c.dat 16+3 200 16 0 700 1\n");
+    expect_same(d.path(), "groups3");
+    expect_same(d.path(), "skew3");
 }
 
 }  // namespace

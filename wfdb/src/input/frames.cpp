@@ -89,7 +89,7 @@ extern "C" int getframe(WFDB_Sample *vector) {
     FileGroup *g = direct_now(st, st.direct);
     if (g != nullptr && vector != nullptr && g->take_frame(vector, st.values)) {
         wfdb::count_one(st.frames);
-        return st.values;
+        return static_cast<int>(st.signals.size());
     }
     return getframe_slow(vector);
 }

@@ -123,16 +123,21 @@ public:
         base_ = rd_;
         return true;
     }
-    // The same for a run of at most `max` frames: copies the frames that
-    // need no check, and returns how many.
-    long take_frames(WFDB_Sample *out, long max) {
-        long n = std::min(max, static_cast<long>((fast_end_ - rd_) / values_));
-        if (n <= 0) return 0;
-        size_t count = static_cast<size_t>(n) * static_cast<size_t>(values_);
-        std::memcpy(out, rd_, count * sizeof(WFDB_Sample));
-        rd_ += count;
+    // Runs of frames: how many the decoded block holds that need no check,
+    // and copying n of them (n <= fast_frames()) into rows `stride` values
+    // apart.
+    long fast_frames() const { return static_cast<long>((fast_end_ - rd_) / values_); }
+    void take_frames(WFDB_Sample *out, long n, long stride) {
+        const size_t values = static_cast<size_t>(values_);
+        if (stride == values_) {
+            std::memcpy(out, rd_, static_cast<size_t>(n) * values * sizeof(WFDB_Sample));
+        } else {
+            const WFDB_Sample *p = rd_;
+            for (long j = 0; j < n; j++, out += stride, p += values)
+                for (size_t i = 0; i < values; i++) out[i] = p[i];
+        }
+        rd_ += static_cast<size_t>(n) * values;
         base_ = rd_;
-        return n;
     }
     // Frames the file can hold from sample 0 on, from its size and the
     // frame layout (a last partial unit counted whole); -1 for a file that

@@ -52,6 +52,12 @@ struct InputState {
     // still takes the slow path, which positions the group first.
     FileGroup *direct = nullptr;
     FileGroup *direct_vectors = nullptr;
+    // For runs of reads (wfdb_getvecs, wfdb_getframes): every group, in
+    // order, when all are such groups (none skewed); whether getvec hands
+    // out frames as they are; whether some group has a prolog.
+    std::vector<FileGroup *> run_groups;
+    bool vectors_are_frames = false;
+    bool prolog = false;
 
     // Room for a frame when the caller gives no buffer, and for the
     // vectors a seek reads past.

@@ -132,7 +132,7 @@ extern "C" int getvec(WFDB_Sample *vector) {
     FileGroup *g = direct_now(st, st.direct_vectors);
     if (g != nullptr && vector != nullptr && g->take_frame(vector, st.values)) {
         wfdb::count_one(st.frames);
-        return st.values;
+        return static_cast<int>(st.signals.size());
     }
     return getvec_slow(vector);
 }
