@@ -177,14 +177,14 @@ int wfdb_putvec_size(void);   /* values one putvec call takes: the sum of the op
 long wfdb_getvecs(WFDB_Sample *out, long nframes, int *status);
 long wfdb_getframes(WFDB_Sample *out, long nframes, int *status);
 /* For reading a whole record in one pass: the number of frames the signal
-   file of the open record can hold from sample 0 on (from its size and the
-   frame layout), when the record is one signal group in a regular file
-   that getvec reads frame by frame (no skew, no differences, no
-   resampling, one sample per frame, one segment). Then getvec and getframe
-   deliver the same rows, and after reading, isigsettime(t) to a frame
-   already read leaves the reading as isigsettime(0) and t reads would. It
-   only bounds the count: checks and short files make it smaller. -1 when
-   any of this does not hold. */
+   files of the open record can hold from sample 0 on (from their sizes and
+   the frame layout; the shortest file's), when the record's signal groups
+   are regular files that getvec reads frame by frame (no skew, no
+   differences, no resampling, one sample per frame, one segment). Then
+   getvec and getframe deliver the same rows, and after reading,
+   isigsettime(t) to a frame already read leaves the reading as
+   isigsettime(0) and t reads would. It only bounds the count: checks and
+   short files make it smaller. -1 when any of this does not hold. */
 long wfdb_getvecs_hint(void);
 
 #ifdef __cplusplus

@@ -70,6 +70,13 @@ extern "C" long wfdb_getframes(WFDB_Sample *out, long nframes, int *status) {
 extern "C" long wfdb_getvecs_hint(void) {
     using namespace wfdb::input;
     InputState &st = state();
-    if (st.segments.active || st.direct_vectors == nullptr) return -1;
-    return st.direct_vectors->frames_hint();
+    if (st.segments.active || !st.vectors_are_frames || st.run_groups.empty()) return -1;
+    // Reading ends with the shortest file.
+    long hint = -1;
+    for (const FileGroup *g : st.run_groups) {
+        long frames = g->frames_hint();
+        if (frames < 0) return -1;
+        if (hint < 0 || frames < hint) hint = frames;
+    }
+    return hint;
 }
