@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <initializer_list>
 #include <limits>
 
 #include "gateway.h"
+#include "host_call.h"
 
 namespace tavo {
 
@@ -57,23 +57,6 @@ WFDB_Annotator annotator_arg(const mxArray *value) {
     return static_cast<WFDB_Annotator>(integer_arg(value, "ANNOTATOR", 0, 0xFFFFFFFFLL));
 }
 
-namespace {
-
-// name(args...) through the host's builtin, so that no function of the
-// user's with the same name stands in for it.
-mxArray *call_builtin(const char *name, std::initializer_list<mxArray *> args) {
-    mxArray *in[4];
-    int n = 0;
-    in[n++] = mxCreateString(name);
-    for (mxArray *a : args) in[n++] = a;
-    mxArray *out = nullptr;
-    mexCallMATLAB(1, &out, n, in, "builtin");
-    mxDestroyArray(in[0]);
-    return out;
-}
-
-}  // namespace
-
 AnnotationColumns::AnnotationColumns(mwSize n)
     : n_(n),
       numbers_(mxCreateDoubleMatrix(n, kAux, mxREAL)),
@@ -105,7 +88,7 @@ void AnnotationColumns::set(mwIndex i, const WFDB_Annotation &a) {
 }
 
 mxArray *AnnotationColumns::struct_array() {
-    mxArray *numbers = call_builtin("num2cell", {numbers_});
+    mxArray *numbers = call_host("num2cell", {numbers_});
     // The aux column: texts_(aux_of_), one shared "" for every annotation
     // without a text.
     const char *index_fields[] = {"type", "subs"};
@@ -115,12 +98,12 @@ mxArray *AnnotationColumns::struct_array() {
     mxSetCell(subs, 0, aux_of_);
     mxSetField(index, 0, "subs", subs);
     mxSetM(texts_, text_count_);
-    mxArray *aux = call_builtin("subsref", {texts_, index});
-    mxArray *cells = call_builtin("horzcat", {numbers, aux});
+    mxArray *aux = call_host("subsref", {texts_, index});
+    mxArray *cells = call_host("horzcat", {numbers, aux});
     mxArray *names = mxCreateCellMatrix(kAnnotationFieldCount, 1);
     for (int f = 0; f < kAnnotationFieldCount; f++) mxSetCell(names, f, mxCreateString(kAnnotationFields[f]));
     mxArray *two = mxCreateDoubleScalar(2);
-    mxArray *array = call_builtin("cell2struct", {cells, names, two});
+    mxArray *array = call_host("cell2struct", {cells, names, two});
     for (mxArray *spent : {numbers_, texts_, index, numbers, aux, cells, names, two}) mxDestroyArray(spent);
     numbers_ = aux_of_ = texts_ = nullptr;
     return array;

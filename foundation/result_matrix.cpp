@@ -2,18 +2,18 @@
 
 #include <cstring>
 
+#include "host_call.h"
+
 namespace tavo {
 
 mxArray *result_matrix(mwSize m, mwSize n) {
 #ifdef HAVE_OCTAVE
-    // Called through builtin, so that no function of the user's named
-    // zeros stands in for it.
-    mxArray *args[3] = {mxCreateString("zeros"), mxCreateDoubleScalar(static_cast<double>(m)),
-                        mxCreateDoubleScalar(static_cast<double>(n))};
-    mxArray *matrix = nullptr;
-    int failed = mexCallMATLAB(1, &matrix, 3, args, "builtin");
-    for (mxArray *a : args) mxDestroyArray(a);
-    if (failed == 0 && matrix != nullptr && mxIsDouble(matrix) && !mxIsComplex(matrix) &&
+    mxArray *rows = mxCreateDoubleScalar(static_cast<double>(m));
+    mxArray *columns = mxCreateDoubleScalar(static_cast<double>(n));
+    mxArray *matrix = call_host("zeros", {rows, columns});
+    mxDestroyArray(rows);
+    mxDestroyArray(columns);
+    if (matrix != nullptr && mxIsDouble(matrix) && !mxIsComplex(matrix) &&
         static_cast<mwSize>(mxGetM(matrix)) == m && static_cast<mwSize>(mxGetN(matrix)) == n)
         return matrix;
     if (matrix != nullptr) mxDestroyArray(matrix);
