@@ -58,20 +58,17 @@ WFDB_Annotator annotator_arg(const mxArray *value) {
 }
 
 AnnotationColumns::AnnotationColumns(mwSize n)
-    : n_(n),
-      numbers_(mxCreateDoubleMatrix(n, kAux, mxREAL)),
-      aux_of_(mxCreateDoubleMatrix(n, 1, mxREAL)),
-      texts_(mxCreateCellMatrix(n + 1, 1)) {
+    : n_(n), aux_of_(mxCreateDoubleMatrix(n, 1, mxREAL)), texts_(mxCreateCellMatrix(n + 1, 1)) {
+    for (mxArray *&column : numbers_) column = mxCreateDoubleMatrix(n, 1, mxREAL);
     mxSetCell(texts_, 0, mxCreateString(""));
 }
 
 void AnnotationColumns::set(mwIndex i, const WFDB_Annotation &a) {
-    double *numbers = mxGetPr(numbers_);
-    numbers[i + kTime * n_] = static_cast<double>(a.time);
-    numbers[i + kAnntyp * n_] = static_cast<signed char>(a.anntyp);
-    numbers[i + kSubtyp * n_] = a.subtyp;
-    numbers[i + kChan * n_] = a.chan;
-    numbers[i + kNum * n_] = a.num;
+    mxGetPr(numbers_[kTime])[i] = static_cast<double>(a.time);
+    mxGetPr(numbers_[kAnntyp])[i] = static_cast<signed char>(a.anntyp);
+    mxGetPr(numbers_[kSubtyp])[i] = a.subtyp;
+    mxGetPr(numbers_[kChan])[i] = a.chan;
+    mxGetPr(numbers_[kNum])[i] = a.num;
     // The text runs to the first zero byte; the library's aux strings end in
     // one within the 255 bytes a length byte can count.
     double &aux = mxGetPr(aux_of_)[i];
@@ -88,7 +85,11 @@ void AnnotationColumns::set(mwIndex i, const WFDB_Annotation &a) {
 }
 
 mxArray *AnnotationColumns::struct_array() {
-    mxArray *numbers = call_host("num2cell", {numbers_});
+    // struct("time", {...}, ..., "aux", {...}): each field from a column
+    // of cells.
+    mxArray *args[2 * kAnnotationFieldCount];
+    for (int f = 0; f < kAnnotationFieldCount; f++) args[2 * f] = mxCreateString(kAnnotationFields[f]);
+    for (int f = kTime; f <= kNum; f++) args[2 * f + 1] = call_host("num2cell", {numbers_[f]});
     // The aux column: texts_(aux_of_), one shared "" for every annotation
     // without a text.
     const char *index_fields[] = {"type", "subs"};
@@ -98,14 +99,13 @@ mxArray *AnnotationColumns::struct_array() {
     mxSetCell(subs, 0, aux_of_);
     mxSetField(index, 0, "subs", subs);
     mxSetM(texts_, text_count_);
-    mxArray *aux = call_host("subsref", {texts_, index});
-    mxArray *cells = call_host("horzcat", {numbers, aux});
-    mxArray *names = mxCreateCellMatrix(kAnnotationFieldCount, 1);
-    for (int f = 0; f < kAnnotationFieldCount; f++) mxSetCell(names, f, mxCreateString(kAnnotationFields[f]));
-    mxArray *two = mxCreateDoubleScalar(2);
-    mxArray *array = call_host("cell2struct", {cells, names, two});
-    for (mxArray *spent : {numbers_, texts_, index, numbers, aux, cells, names, two}) mxDestroyArray(spent);
-    numbers_ = aux_of_ = texts_ = nullptr;
+    args[2 * kAux + 1] = call_host("subsref", {texts_, index});
+    mxArray *array = call_host("struct", 2 * kAnnotationFieldCount, args);
+    for (mxArray *spent : args) mxDestroyArray(spent);
+    for (mxArray *spent : numbers_) mxDestroyArray(spent);
+    mxDestroyArray(texts_);
+    mxDestroyArray(index);
+    aux_of_ = texts_ = nullptr;
     return array;
 }
 

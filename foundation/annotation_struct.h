@@ -17,8 +17,8 @@ WFDB_Annotator annotator_arg(const mxArray *value);
 
 // An n-by-1 struct array of annotation structures, gathered column by
 // column and built at the end by the host's own functions (num2cell,
-// horzcat, cell2struct), which make its thousands of small values far
-// faster than one mxArray per field can.
+// subsref, struct), which make its thousands of small values far faster
+// than one mxArray per field can.
 class AnnotationColumns {
 public:
     explicit AnnotationColumns(mwSize n);
@@ -36,8 +36,8 @@ public:
 
 private:
     mwSize n_;
-    mxArray *numbers_;  // n-by-5: time, anntyp, subtyp, chan, num
-    mxArray *aux_of_;   // n-by-1: 1 for "", k + 1 for the k-th text
+    mxArray *numbers_[5];  // n-by-1 each: time, anntyp, subtyp, chan, num
+    mxArray *aux_of_;      // n-by-1: 1 for "", k + 1 for the k-th text
     mxArray *texts_;    // "" and then each non-empty aux text
     mwSize text_count_ = 1;
 };
