@@ -44,33 +44,37 @@ json annotation(long time, int anntyp, int subtyp = 0, int chan = 0, int num = 0
 
 // ---- the reference experiments --------------------------------------------
 
-// gen begins with a RHYTHM annotation at time 0. 10.5 drops the first
-// annotation after annopen when its time is 0; ours delivers it, so every
-// read that starts right after annopen gets it first.
-const json kGenFirst = annotation(0, 28, 0, 0, 0, "(N");
+// gen (MIT) and aha (AHA) begin with a RHYTHM annotation at time 0. 10.5
+// drops the first annotation after annopen when its time is 0 (and in AHA,
+// where a rhythm change reads as a NOTE, takes it for a label); ours
+// delivers it, so every read that starts right after annopen gets it
+// first. It is what the reference read right after iannsettime(0).
+json first_annotation(json &doc) {
+    return (*replay::find_experiment(doc, "iannsettime 0"))["calls"][2]["annotation"];
+}
 
-void deliver_gen_first(json &experiment) {
+void deliver_first(json &experiment, const json &first) {
     const std::string name = experiment["name"];
     json &c = experiment["calls"];
     auto prepend = [](json &list, const json &a) { list.insert(list.begin(), a); };
     if (name == "read_all" || name == "read_with_other_stat") {
-        prepend(c[1]["annotations"], kGenFirst);
+        prepend(c[1]["annotations"], first);
         c[1]["count"] = c[1]["count"].get<int>() + 1;
     } else if (name == "count_then_read") {
-        c[1]["annotation"] = kGenFirst;
+        c[1]["annotation"] = first;
         c[2]["count"] = c[2]["count"].get<int>() + 1;
         c[3]["args"][0] = 0;  // the time of the first annotation read
         int n = c[4]["repeat"].get<int>() + 1;
         c[4]["repeat"] = n;
-        prepend(c[4]["annotations"], kGenFirst);
+        prepend(c[4]["annotations"], first);
         c[4]["rets"] = json::array({json::array({0, n})});
     } else if (name == "iannsettime chain") {
         c[3]["annotation"] = c[2]["annotation"];
         c[2]["annotation"] = c[1]["annotation"];
-        c[1]["annotation"] = kGenFirst;
+        c[1]["annotation"] = first;
     } else if (name == "two_annotators") {
         c[4]["annotation"] = c[3]["annotation"];
-        c[3]["annotation"] = kGenFirst;
+        c[3]["annotation"] = first;
     }
 }
 
@@ -78,9 +82,11 @@ TEST(Annotations, ReferenceAnnotators) {
     for (const char *file : {"ann_100s_atr.json", "ann_100a_atr.json", "ann_100s_gen.json",
                              "ann_100s_aha.json", "ann_100s_xyz.json"}) {
         json doc = replay::load(replay::reference_expected() + "/" + file);
+        bool starts_at_zero = doc["annotator"] == "gen" || doc["annotator"] == "aha";
+        json first = starts_at_zero ? first_annotation(doc) : json();
         for (json &experiment : doc["experiments"]) {
             SCOPED_TRACE(std::string(file) + ": " + experiment["name"].get<std::string>());
-            if (doc["annotator"] == "gen") deliver_gen_first(experiment);
+            if (starts_at_zero) deliver_first(experiment, first);
             expect_agrees(experiment, replay::reference_setup());
         }
     }
@@ -166,11 +172,17 @@ TEST(Annotations, WriteCases) {
             readback = unsorted["readback"];
             files_from = writes + "/putann_backwards_nosort";
         }
-        // ann_mit starts with an annotation at time 0, which ours reads back
-        // (10.5 drops it; see deliver_gen_first).
-        if (std::string(name) == "ann_mit") {
+        // ann_mit and ann_aha start with an annotation at time 0, which ours
+        // reads back (10.5 drops it; see deliver_first): in AHA as a NOTE
+        // with the code written in chan and 6 aux bytes.
+        if (std::string(name) == "ann_mit" || std::string(name) == "ann_aha") {
+            json first = experiment["calls"][1]["args"][1];
+            if (std::string(name) == "ann_aha") {
+                first = annotation(0, 22, 0, first["anntyp"].get<int>());
+                first["aux"] = json{{"len", 6}, {"text", "(N"}, {"hex", "284e00000000"}};
+            }
             json &list = readback["calls"][1]["annotations"];
-            list.insert(list.begin(), experiment["calls"][1]["args"][1]);
+            list.insert(list.begin(), first);
             readback["calls"][1]["count"] = readback["calls"][1]["count"].get<int>() + 1;
         }
 
@@ -217,6 +229,29 @@ struct Mit {
     Mit &end() { return word(0); }
 };
 
+// AHA annotation records: AHA code, time, serial number, the MIT subtyp and
+// code as written, 6 aux bytes; then the 0xFF fill.
+struct Aha {
+    std::string bytes;
+    Aha &ann(char code, unsigned time, int mit_code, const std::string &aux = "") {
+        unsigned char r[16] = {0, static_cast<unsigned char>(code)};
+        unsigned words[2] = {time >> 16, time & 0xFFFF};
+        for (int w = 0; w < 2; w++) {
+            r[2 + 2 * w] = static_cast<unsigned char>(words[w] & 0xFF);
+            r[3 + 2 * w] = static_cast<unsigned char>(words[w] >> 8);
+        }
+        r[6] = static_cast<unsigned char>(bytes.size() / 16 + 1);
+        r[9] = static_cast<unsigned char>(mit_code);
+        for (size_t i = 0; i < aux.size() && i < 6; i++) r[10 + i] = static_cast<unsigned char>(aux[i]);
+        bytes.append(reinterpret_cast<const char *>(r), sizeof r);
+        return *this;
+    }
+    Aha &end() {
+        bytes.append(1024 - bytes.size() % 1024, '\xFF');
+        return *this;
+    }
+};
+
 // A scratch folder holding the given files.
 replay::Setup with_files(const std::string &name,
                          const std::vector<std::pair<std::string, std::string>> &files) {
@@ -248,12 +283,17 @@ json experiment(std::vector<json> list) { return json{{"calls", list}}; }
 // The first annotation after annopen is delivered at time 0 (10.5 drops
 // it), also after a label block; only the null annotation that ends a
 // label block is not. A leading null annotation at a later time arrives.
+// AHA files alike, judged by the codes as written: a rhythm change at time
+// 0 reads as a NOTE but is no label.
 TEST(Annotations, FirstAnnotationAtTimeZero) {
     replay::Setup setup = with_files("time0", {
         {"t.plain", Mit().ann(1, 0).ann(5, 5).end().bytes},
         {"t.label", Mit().ann(22, 0).aux("hello").ann(1, 0).ann(5, 7).end().bytes},
         {"t.null", Mit().skip(3).ann(0, 1).ann(1, 2).end().bytes},
         {"t.defs", Mit().ann(22, 0).aux("42 X my type").skip(-1).ann(0, 1).ann(1, 10).end().bytes},
+        {"t.aplain", Aha().ann('N', 0, 1).ann('V', 5, 5).end().bytes},
+        {"t.arhythm", Aha().ann('O', 0, 28, "(N").ann('N', 9, 1).end().bytes},
+        {"t.alabel", Aha().ann('O', 0, 22, "hello").ann('O', 0, 0).ann('O', 0, 28, "(N").end().bytes},
     });
     expect_agrees(experiment({open_input("t", {"plain"}), get(0, annotation(0, 1)),
                               get(0, annotation(5, 5)), get_fails(0, -1)}), setup);
@@ -266,6 +306,16 @@ TEST(Annotations, FirstAnnotationAtTimeZero) {
                               get(0, annotation(6, 1))}), setup);
     json describe{{"fn", "anndesc"}, {"batch", true}, {"inputs", {42, 43}}, {"results", {"my type", nullptr}}};
     expect_agrees(experiment({open_input("t", {"defs"}), get(0, annotation(10, 1)), describe}), setup);
+    auto open_aha = [](const char *name) {
+        json list = json::array({json{{"name", name}, {"stat", WFDB_AHA_READ}}});
+        return json{{"fn", "annopen"}, {"args", {"t", list, 1}}, {"ret", 0}};
+    };
+    json rhythm = annotation(0, 22, 0, 28);
+    rhythm["aux"] = json{{"len", 6}, {"text", "(N"}, {"hex", "284e00000000"}};
+    expect_agrees(experiment({open_aha("aplain"), get(0, annotation(0, 1, 0, 1)), get(0, annotation(5, 5, 0, 5))}),
+                  setup);
+    expect_agrees(experiment({open_aha("arhythm"), get(0, rhythm), get(0, annotation(9, 1, 0, 1))}), setup);
+    expect_agrees(experiment({open_aha("alabel"), get(0, rhythm), get_fails(0, -1)}), setup);
 }
 
 // A code that is 0 in the file's 6-bit code field (64, -128, ...) at the

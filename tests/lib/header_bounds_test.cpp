@@ -110,7 +110,7 @@ TEST(HeaderBounds, FindingsAndBoundsNeitherCrashNorHang) {
                 if (printed.find(c.message) == std::string::npos) problems += "missing message: " + std::string(c.message);
                 return problems;
             },
-            60);
+            20);
     }
 }
 

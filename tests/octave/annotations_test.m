@@ -135,14 +135,17 @@
 %! assert (first.time, 18);
 
 ## The reference annotation files read whole, as the reference read them.
-## gen starts with an annotation at time 0, which ours delivers after
-## annopen (the reference drops it).
+## gen and aha start with an annotation at time 0, which ours delivers
+## after annopen (the reference drops it); in AHA it reads as a NOTE with
+## the code written in chan.
 %!test
 %! for c = {"atr", "WFDB_READ"; "gen", "WFDB_READ"; "aha", "WFDB_AHA_READ"}'
 %!   TAVO_annopen ("100s", anninfo (c{1}, c{2}));
 %!   want = listed (fullfile (expected, ["ann_100s_" c{1} ".json"]), "read_all", 2);
 %!   if (strcmp (c{1}, "gen"))
 %!     want = [ann(0, 28, 0, 0, 0, "(N"); want];
+%!   elseif (strcmp (c{1}, "aha"))
+%!     want = [ann(0, 22, 0, 28, 0, "(N"); want];
 %!   endif
 %!   check_annotations (TAVO_getann (0), want, c{1});
 %!   assert_error (@() TAVO_getann (0), "TAVO_getann: End of file");
@@ -227,6 +230,40 @@
 %! assert (TAVO_getann (0, int8 (2)), all(1:2));
 %! assert (TAVO_getann (0.9, 1), all(3));
 %! assert_error (@() TAVO_getann (0, "x"), "TAVO_getann: MAXCOUNT must be numeric.");
+
+## Pages of every size deliver each annotation once, also where a page
+## starts within annotations that share a time (three at 20 here, three at
+## 0 where the file starts).
+%!test
+%! d = tavo_scratch ("annotations_pages");
+%! cd (d);
+%! unwind_protect
+%!   files = {"mid", [5 20 20 20 30]
+%!            "start", [0 0 0 7]};
+%!   for f = 1:rows (files)
+%!     times = files{f, 2};
+%!     chans = [0, cumsum(diff (times) == 0)];  % in order within one time
+%!     written = ann (times(1), 1, 0, chans(1), 0, "a");
+%!     for k = 2:numel (times)
+%!       written(k, 1) = ann (times(k), 1 + mod (k, 4), 0, chans(k), 0, char ("a" + k - 1));
+%!     endfor
+%!     TAVO_annopen ("p", anninfo (files{f, 1}, "WFDB_WRITE"));
+%!     TAVO_putann (0, written);
+%!     TAVO_annopen ("p", anninfo (files{f, 1}, "WFDB_READ"));
+%!     for size = 1:numel (times)
+%!       TAVO_iannsettime (0);
+%!       got = written([]);
+%!       for page = 1:ceil (numel (times) / size)
+%!         got = [got; TAVO_getann(0, size)];
+%!       endfor
+%!       check_annotations (got, written, sprintf ("%s, pages of %d", files{f, 1}, size));
+%!       assert_error (@() TAVO_getann (0, size), "TAVO_getann: End of file");
+%!     endfor
+%!   endfor
+%! unwind_protect_cleanup
+%!   TAVO_annopen ("p", none);
+%!   cd (records);
+%! end_unwind_protect
 
 ## The rewind of TAVO_getann, and TAVO_iannsettime, move every input
 ## annotator; TAVO_iannclose renumbers the ones after it.

@@ -119,10 +119,18 @@ void apply_label(InputAnnotator &ia, const unsigned char *aux) {
     set_code_label(code, mnemonic, description);
 }
 
+// The code an annotation was written with. AHA codes keep only the beat
+// classes: every other code reads as NOTE, with the code written in chan.
+int written_code(const InputAnnotator &ia, const WFDB_Annotation &a) {
+    return ia.codec == &kAhaInput && a.anntyp == kNote ? a.chan : a.anntyp;
+}
+
 // The leading run of NOTEs at time 0 with subtype 0 is a label block: it
 // is applied, never returned. The annotation after it is the first one
 // delivered, whatever its time, unless it is the null annotation at time 0
-// that a writer puts after its labels.
+// that a writer puts after its labels. In both formats these are the codes
+// as written, so that an AHA file's first annotation at time 0 (a rhythm
+// change, say) is not taken for a label.
 void read_label_block(InputAnnotator &ia) {
     for (;;) {
         WFDB_Annotation a{};
@@ -131,11 +139,12 @@ void read_label_block(InputAnnotator &ia) {
             ia.status = s;
             return;
         }
-        if (a.time == 0 && a.anntyp == kNote && a.subtyp == 0) {
+        int code = written_code(ia, a);
+        if (a.time == 0 && code == kNote && a.subtyp == 0) {
             apply_label(ia, a.aux);
             continue;
         }
-        if (a.time == 0 && a.anntyp == kNotQrs) return;
+        if (a.time == 0 && code == kNotQrs) return;
         ia.next = a;
         ia.have_next = true;
         return;
