@@ -11,8 +11,8 @@ annotations from the corpus, and writes a record of the same size:
   putvec     TAVO_osigfopen + TAVO_putvec + TAVO_newheader, format 212
                                                      vs wrsamp(..., fmt 212)
 
-Steady state: ROUNDS rounds of each case, ours and the peer's taking turns,
-each call timed inside its own process (Octave's tic/toc, Python's
+Steady state: ROUNDS calls of each case in a row, ours and the peer's
+taking turns, each call timed inside its own process (Octave's tic/toc, Python's
 perf_counter); best and median. First call: the same calls once in fresh
 processes (after Octave's or Python's start-up and the peer's import),
 median of FRESH processes of each. Peak memory: what the block form adds to
@@ -197,13 +197,14 @@ def main():
         octave = Octave(ours_dir, talk)
         peer = peer_calls(peer_dir)
         cases = list(OURS)
-        for case in cases:  # warm both sides up
-            octave.time(OURS[case])
-            timed_peer(peer[case])
         ours = {c: [] for c in cases}
         theirs = {c: [] for c in cases}
-        for _ in range(ROUNDS):
-            for case in cases:
+        # Steady state: each case repeated, ours and the peer's in turn,
+        # after one warm-up call of each.
+        for case in cases:
+            octave.time(OURS[case])
+            timed_peer(peer[case])
+            for _ in range(ROUNDS):
                 ours[case].append(octave.time(OURS[case]))
                 theirs[case].append(timed_peer(peer[case]))
         octave.close()
@@ -217,7 +218,7 @@ def main():
                 first_theirs[case].append(fresh_peer(case, peer_dir))
 
     ms = lambda v: 1000 * v  # noqa: E731
-    print(f"record 100 (650000 x 2, format 212), atr (2274 annotations); {ROUNDS} rounds, alternating")
+    print(f"record 100 (650000 x 2, format 212), atr (2274 annotations); {ROUNDS} rounds of each, alternating")
     print(f"{'case':<10} {'ours best':>10} {'median':>8} {'peer best':>10} {'median':>8} "
           f"{'ratio best':>10} {'median':>8}")
     for case in cases:
