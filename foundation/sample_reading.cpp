@@ -76,6 +76,11 @@ void read_rows(mxArray *matrix, mwSize first, ReadKind kind) {
 bool read_whole_record(unsigned nsig, ReadKind kind, mxArray **result) {
     long hint = wfdb_getvecs_hint();
     if (hint < 0) return false;
+    // The hint is only a bound: a checksum failure at a short stated length
+    // ends the reading early. A matrix that large is not made on it (two
+    // passes need only what arrives).
+    constexpr long kOnePassValues = 1L << 27;  // 1 GiB of doubles
+    if (nsig > 0 && hint > kOnePassValues / static_cast<long>(nsig)) return false;
     isigsettime(0);
     mwSize capacity = static_cast<mwSize>(hint < 0xFFFFFFFFL ? hint : 0xFFFFFFFFL);
     mxArray *matrix = result_matrix(capacity, nsig);
