@@ -3,6 +3,7 @@
 % the TAVO_newheader that follows (which puts the samples on disk). Run
 % from the project root:
 %   octave --no-gui --quiet --eval "addpath(fullfile(pwd, 'build', 'mex')); run('bench/writing_gateways.m')"
+addpath (fileparts (mfilename ("fullpath")));
 here = pwd;
 dir = tempname ();
 mkdir (dir);
@@ -27,7 +28,5 @@ unwind_protect
             fmt, 1000 * put, 1000 * header, runs);
   endfor
 unwind_protect_cleanup
-  cd (here);
-  confirm_recursive_rmdir (false, "local");
-  rmdir (dir, "s");
+  remove_temp_folder (here, dir);
 end_unwind_protect

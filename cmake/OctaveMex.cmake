@@ -28,13 +28,17 @@ target_link_options(octave_mex_host INTERFACE -Wl,-Bsymbolic)
 set(TAVO_MEX_DIR "${CMAKE_BINARY_DIR}/mex" CACHE INTERNAL "Where the plug-ins are built")
 file(MAKE_DIRECTORY "${TAVO_MEX_DIR}")
 set(TAVO_MEX_INSTALL_DIR "${CMAKE_INSTALL_LIBDIR}/tavo")
+# Installed plug-ins find the signal library through this run path: one
+# folder up by default; the Octave package keeps both in one folder.
+set(TAVO_PLUGIN_RPATH "$ORIGIN/.." CACHE STRING
+    "Where installed plug-ins find the signal library")
 
 function(add_gateway name source)
   add_library(${name} MODULE ${source})
   set_target_properties(${name} PROPERTIES
     PREFIX "" SUFFIX ".mex"
     LIBRARY_OUTPUT_DIRECTORY "${TAVO_MEX_DIR}"
-    INSTALL_RPATH "$ORIGIN/..")
+    INSTALL_RPATH "${TAVO_PLUGIN_RPATH}")
   target_link_libraries(${name} PRIVATE tavo_foundation wfdb::wfdb octave_mex_host)
   get_filename_component(_dir "${source}" DIRECTORY)
   if(NOT _dir)

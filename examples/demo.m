@@ -1,7 +1,15 @@
 % The toolbox's demo: opens the record examples/records/demo, prints its
-% signal table, its first samples and its first annotations.
+% signal table, its first samples and its first annotations, then plots it
+% with its beat labels (tavo_plot) and saves the picture as a PNG: the file
+% TAVO_DEMO_PNG names, or tavo-demo.png in the temporary folder (run
+% changes into this script's folder, which is the project's). No display
+% is needed.
 %   octave --no-gui --quiet --eval "addpath(fullfile(pwd, 'build', 'mex')); run('examples/demo.m')"
 here = pwd;
+png = getenv ("TAVO_DEMO_PNG");
+if (isempty (png))
+  png = fullfile (tempdir (), "tavo-demo.png");
+endif
 cd (fullfile (fileparts (mfilename ("fullpath")), "records"));
 setenv ("WFDB", ".");
 unwind_protect
@@ -34,6 +42,14 @@ unwind_protect
     printf ("%7.3f s  %s  at %s\n", a(k).time / fs, TAVO_anndesc (a(k).anntyp), ...
             TAVO_timstr (-a(k).time));
   endfor
+
+  % The whole record, drawn off screen; gnuplot is enough for that.
+  warning ("off", "Octave:gnuplot-graphics");
+  figure ("visible", "off");
+  h = tavo_plot ("demo", "Annotator", "atr");
+  print (h.figure, png, "-dpng");
+  close (h.figure);
+  printf ("\nPlot of the record with its %d beat labels: %s\n", numel (h.labels), png);
 unwind_protect_cleanup
   cd (here);
 end_unwind_protect

@@ -1,7 +1,7 @@
 // wfdb_getvecs and wfdb_getframes against single getvec and getframe calls:
 // the same script of reads is played once call by call and once in runs,
 // each in a fresh child process, on every record of the reference data and
-// the corpus and on small records made here; rows, codes, positions and
+// the corpus and of the EDF files, and on small records made here; rows, codes, positions and
 // messages must agree. The count-all script is played as two passes (count,
 // rewind, read) against one pass sized by wfdb_getvecs_hint where the hint
 // allows it.
@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -49,6 +50,9 @@ struct Reader {
 
     long read(long n, std::vector<WFDB_Sample> &out, int *status) const {
         long width = vectors ? wfdb_getvec_size() : wfdb_getframe_size();
+        // Wide frames (EDF data records) in shorter runs, so that the rows
+        // stay within some megabytes.
+        n = std::min(n, std::max(1L, (1L << 22) / std::max(width, 1L)));
         size_t base = out.size();
         out.resize(base + static_cast<size_t>(n * width) + 1);
         WFDB_Sample *p = out.data() + base;
@@ -194,6 +198,11 @@ TEST(BulkReads, EveryReferenceRecord) {
 TEST(BulkReads, EveryCorpusRecord) {
     for (const std::string &name : records_of(replay::corpus_expected()))
         expect_same(replay::corpus_records(), name, replay::corpus_setup().env["WFDB"]);
+}
+
+TEST(BulkReads, EveryEdfRecord) {
+    for (const std::string &name : records_of(replay::edf_expected()))
+        expect_same(replay::edf_records(), name, replay::edf_setup().env["WFDB"]);
 }
 
 // Small records for the conditions the shared records may not all show:

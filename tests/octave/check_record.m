@@ -1,10 +1,13 @@
-function check_record (name, expected_dir)
+function check_record (name, expected_dir, doc)
   % Opens record NAME through the gateways, from the current directory, and
   % checks what they give against the reference library's answers in
-  % EXPECTED_DIR/NAME.json: the signal information, the whole record read by
+  % EXPECTED_DIR/NAME.json (or DOC, those answers as the caller patched
+  % them): the signal information, the whole record read by
   % TAVO_getvec(NSIG), the code that ends a read from the start, and the
   % frames read by TAVO_getframe.
-  doc = jsondecode (fileread (fullfile (expected_dir, [name ".json"])));
+  if (nargin < 3)
+    doc = jsondecode (fileread (fullfile (expected_dir, [name ".json"])));
+  endif
   open = experiment (doc, "open");
   nsig = call_at (open, 1).ret;
   if (nsig < 0)

@@ -1,4 +1,4 @@
-function problems = gateway_replay (calls)
+function problems = gateway_replay (calls, rows_dir)
   % Makes the library calls of a reference experiment (a list from
   % reference_json) through the gateways, in order, and returns one line
   % for every answer that differs from the reference library's, or {} when
@@ -16,7 +16,11 @@ function problems = gateway_replay (calls)
   % Each reference experiment ran in a fresh process, so the replay starts
   % by putting back what a fresh library has of the state the gateways can
   % set: low resolution, no sampling frequency, no base time. (Other state,
-  % such as the conversion table, is the caller's to set up.)
+  % such as the conversion table, is the caller's to set up.) The rows files
+  % of repeated reads are in ROWS_DIR (default: the reference data's).
+  if (nargin < 2)
+    rows_dir = tavo_shared ("reference", "expected");
+  endif
   TAVO_setgvmode ("WFDB_LOWRES");
   TAVO_setsampfreq (0);
   TAVO_setbasetime ("0:00:00");
@@ -79,7 +83,7 @@ function problems = gateway_replay (calls)
         read_codes = {-4, "Failure: checksum error"; -3, "Failure: unexpected physical end of file"};
         if (isfield (c, "repeat"))
           [rows, msg] = attempt (@() gateway (width, c.count), true);
-          want = expected_rows (tavo_shared ("reference", "expected", c.rows), c.values_per_row);
+          want = expected_rows (fullfile (rows_dir, c.rows), c.values_per_row);
           if (! isempty (msg) || ! isequal (rows, want))
             problems{end+1} = sprintf ("%s: %d rows differ %s", where, c.count, msg);
           endif

@@ -5,7 +5,12 @@ function doc = reference_json (name, keep)
   % of numbers come out as columns; arrays holding null stay cell arrays.
   % With KEEP, a regular expression, only the experiments whose whole name
   % matches it are decoded (exact decoding is slow; most tests want a few).
-  text = fileread (tavo_shared ("reference", "expected", name));
+  % A NAME with folders is a file of other expected data (../shared/edf).
+  if (any (name == "/"))
+    text = fileread (name);
+  else
+    text = fileread (tavo_shared ("reference", "expected", name));
+  endif
   if (nargin > 1)
     text = kept_experiments (text, keep);
   endif

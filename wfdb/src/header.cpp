@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "bounds.h"
+#include "edf/edf.h"
 #include "formats/format_table.h"
 #include "messages.h"
 #include "params.h"
@@ -238,13 +239,7 @@ private:
                 return -2;
             }
             out_.frequency = f;
-            if (p.ffreq > 0 && f != p.ffreq) {
-                report("warning (init):\n");
-                report(" record %s sampling frequency differs", record_);
-                report(" from that of previously opened record\n");
-            } else {
-                p.ffreq = f;
-            }
+            apply_frame_frequency(record_, f);
             size_t s = field.find('/');
             if (s != std::string_view::npos) {
                 out_.counter_frequency = to_double(field.substr(s + 1));
@@ -319,30 +314,9 @@ private:
         return 0;
     }
 
-    // The record length is sticky: the first one known stays, and a record
-    // of another length leaves the shorter of the two.
-    void apply_length(long ns) {
-        if (use_ == HeaderUse::segment) return;
-        RecordParams &p = params();
-        if (p.nsamples == 0) {
-            p.nsamples = ns;
-        } else if (ns > 0 && ns != p.nsamples) {
-            report("warning (init):\n");
-            report(" record %s duration differs", record_);
-            report(" from that of previously opened record\n");
-            if (ns < p.nsamples) p.nsamples = ns;
-        }
-    }
+    void apply_length(long ns) { apply_record_length(record_, ns, use_); }
 
-    // The base time is sticky too: a header's time is taken only while
-    // none is set.
-    int base_time() {
-        if (params().btime != 0) return 0;
-        if (out_.base_time.empty()) return 0;
-        std::string text = out_.base_time;
-        if (setbasetime(text.data()) < 0) return -2;
-        return 0;
-    }
+    int base_time() { return apply_base_time(out_.base_time) < 0 ? -2 : 0; }
 
     int signal_line(int s) {
         std::string line;
@@ -468,13 +442,17 @@ int read_header(const char *record, Header &out, HeaderUse use) {
     if (record == nullptr) record = "";
     out.record = record;
 
-    std::FILE *file = *record ? open_input_file("hea", record) : nullptr;
+    bool edf_file = edf::is_edf_name(record);
+    std::string found;
+    std::FILE *file = *record ? open_input_file(edf_file ? nullptr : "hea", record, &found) : nullptr;
     if (file == nullptr) {
         report("init: can't open header for record %s\n", record);
         return -1;
     }
     int status;
-    {
+    if (edf_file) {
+        status = edf::read_edf_header(file, found, record, out, use);
+    } else {
         LineReader lines(file);
         HeaderParser parser(record, lines, out, use);
         status = parser.parse();
@@ -483,6 +461,36 @@ int read_header(const char *record, Header &out, HeaderUse use) {
     if (status < 0) return status;
     st.last.reset(new Header(out));
     return 0;
+}
+
+void apply_frame_frequency(const char *record, double frequency) {
+    RecordParams &p = params();
+    if (p.ffreq > 0 && frequency != p.ffreq) {
+        report("warning (init):\n");
+        report(" record %s sampling frequency differs", record);
+        report(" from that of previously opened record\n");
+    } else {
+        p.ffreq = frequency;
+    }
+}
+
+void apply_record_length(const char *record, long nsamples, HeaderUse use) {
+    if (use == HeaderUse::segment) return;
+    RecordParams &p = params();
+    if (p.nsamples == 0) {
+        p.nsamples = nsamples;
+    } else if (nsamples > 0 && nsamples != p.nsamples) {
+        report("warning (init):\n");
+        report(" record %s duration differs", record);
+        report(" from that of previously opened record\n");
+        if (nsamples < p.nsamples) p.nsamples = nsamples;
+    }
+}
+
+int apply_base_time(const std::string &text) {
+    if (params().btime != 0 || text.empty()) return 0;
+    std::string copy = text;
+    return setbasetime(copy.data());
 }
 
 const Header *last_header() { return state().last.get(); }

@@ -48,6 +48,7 @@ struct Header {
     std::vector<SignalLine> signals;
     std::vector<SegmentLine> segments;  // non-empty for a multi-segment record
     bool multi_segment = false;         // the record line said NAME/NSEG
+    bool edf = false;      // an EDF/BDF file: its data are the file `record` names
 };
 
 // What a header is read for. A segment of a multi-segment record may not
@@ -55,7 +56,8 @@ struct Header {
 // the record-length rule (the master's total is the record length).
 enum class HeaderUse { record, segment };
 
-// Reads the header of `record` (already stripped of ".hea"), applies the
+// Reads the header of `record` (already stripped of ".hea"; a name with a
+// suffix is an EDF or BDF file), applies the
 // sticky parameter rules, and keeps it as the most recent header read.
 // Returns 0, or -1 (cannot be opened, or asks for a newer library) or -2
 // (malformed), having printed the library's message.
@@ -66,6 +68,15 @@ const Header *last_header();
 
 // Fills a WFDB_Siginfo from a signal line; the strings point into `line`.
 void describe_signal(const SignalLine &line, WFDB_Siginfo &info);
+
+// The record-wide parameters a header sets, with the rules every kind of
+// header shares. The frame frequency sticks once set: another one only
+// warns. The record length too, but a different one leaves the shorter
+// (not for segments). The base time is taken only while none is set;
+// returns setbasetime's result.
+void apply_frame_frequency(const char *record, double frequency);
+void apply_record_length(const char *record, long nsamples, HeaderUse use);
+int apply_base_time(const std::string &text);
 
 // Forgets the most recent header (wfdbquit).
 void header_quit();

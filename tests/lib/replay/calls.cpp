@@ -166,16 +166,24 @@ json read_samples(const json &call, bool frames) {
     json out;
     std::vector<WFDB_Sample> buffer(width() + 1);
     if (call.value("repeat", json()) == "until ret <= 0") {
+        // Long reads may stop after `cap` calls, and may only be counted.
+        const long cap = call.value("cap", 0L);
+        const bool counting = call.value("counting_only", false);
         std::string rows;
         long count = 0;
-        int ret;
-        while ((ret = read(buffer.data())) > 0) {
+        int ret = 0;
+        for (;;) {
+            if (cap > 0 && count >= cap) {
+                out["capped"] = true;
+                break;
+            }
+            if ((ret = read(buffer.data())) <= 0) break;
             count++;
-            rows += row_text(buffer, width());
+            if (!counting) rows += row_text(buffer, width());
         }
         out["count"] = count;
         out["final_ret"] = ret;
-        out["rows_text"] = rows;
+        if (!counting) out["rows_text"] = rows;
     } else {
         int ret = read(buffer.data());
         out["ret"] = ret;

@@ -57,7 +57,8 @@ const std::set<std::string> &descriptive() {
     static const std::set<std::string> keys = {
         "fn",     "args",     "description", "notes",   "repeat",          "values_per_row",
         "batch",  "signal",   "inputs",      "rows",    "same_rows_as_first_pass",
-        "same_rows_as_input", "same_rows_as_read_getvec", "clock_dependent", "crash",
+        "same_rows_as_input", "same_rows_as_read_getvec", "same_rows_as_read_getvec_first",
+        "cap", "counting_only", "clock_dependent", "crash",
         "stderr", "stderr_hex", "ret_hex"};
     return keys;
 }

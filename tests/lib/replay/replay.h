@@ -64,13 +64,17 @@ std::string reference_expected();
 std::string reference_writes();
 std::string corpus_records();
 std::string corpus_expected();
+std::string edf_records();
+std::string edf_expected();
 
 // The conditions the reference data were recorded in: the reference
 // records with WFDB ".", the corpus records with their sub-folders on the
-// path, or a fresh scratch folder (named below the build tree's scratch
+// path, the EDF/BDF files with their sub-folder on the path, or a fresh
+// scratch folder (named below the build tree's scratch
 // directory) that is also where rows files are looked for.
 Setup reference_setup();
 Setup corpus_setup();
+Setup edf_setup();
 Setup scratch_setup(const std::string &name);
 
 // A fresh, empty scratch directory under the build tree.

@@ -29,6 +29,8 @@ std::string reference_expected() { return shared_dir() + "/reference/expected"; 
 std::string reference_writes() { return shared_dir() + "/reference/writes"; }
 std::string corpus_records() { return shared_dir() + "/corpus/records"; }
 std::string corpus_expected() { return shared_dir() + "/corpus/expected"; }
+std::string edf_records() { return shared_dir() + "/edf/records"; }
+std::string edf_expected() { return shared_dir() + "/edf/expected"; }
 
 std::string read_file(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
@@ -52,28 +54,27 @@ std::string scratch_dir(const std::string &name) {
     return dir;
 }
 
-Setup reference_setup() {
+namespace {
+
+Setup setup_in(const std::string &working_dir, const std::string &data_dir, const std::string &path) {
     Setup setup;
-    setup.working_dir = reference_records();
-    setup.data_dir = reference_expected();
-    setup.env["WFDB"] = ".";
+    setup.working_dir = working_dir;
+    setup.data_dir = data_dir;
+    setup.env["WFDB"] = path;
     return setup;
 }
 
-Setup corpus_setup() {
-    Setup setup;
-    setup.working_dir = corpus_records();
-    setup.data_dir = corpus_expected();
-    setup.env["WFDB"] = ". ./041s ./v102s";
-    return setup;
-}
+}  // namespace
+
+Setup reference_setup() { return setup_in(reference_records(), reference_expected(), "."); }
+
+Setup corpus_setup() { return setup_in(corpus_records(), corpus_expected(), ". ./041s ./v102s"); }
+
+Setup edf_setup() { return setup_in(edf_records(), edf_expected(), ". ./sub"); }
 
 Setup scratch_setup(const std::string &name) {
-    Setup setup;
-    setup.working_dir = scratch_dir(name);
-    setup.data_dir = setup.working_dir;
-    setup.env["WFDB"] = ".";
-    return setup;
+    std::string dir = scratch_dir(name);
+    return setup_in(dir, dir, ".");
 }
 
 namespace {

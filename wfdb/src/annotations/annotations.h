@@ -11,5 +11,6 @@ void annotations_quit();
 // first annotation ("## time resolution: ..."); 0, the initial value, writes
 // no declaration. setifreq sets it, and it lasts for the process.
 void set_output_time_resolution(double frequency);
+double output_time_resolution();
 
 }  // namespace wfdb

@@ -287,6 +287,8 @@ void annotations_quit() { close_all(); }
 
 void set_output_time_resolution(double frequency) { state().output_resolution = frequency; }
 
+double output_time_resolution() { return state().output_resolution; }
+
 }  // namespace wfdb
 
 extern "C" {

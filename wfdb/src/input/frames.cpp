@@ -17,7 +17,7 @@ int read_groups(WFDB_Sample *vector) {
         // puts groups with a prolog at their first sample.
         for (auto &g : st.groups) {
             g->restart_differences();
-            if (g->offset() > 0) g->rewind_prolog();
+            if (g->rewinds_at_start()) g->rewind_prolog();
         }
     }
     int status = static_cast<int>(st.signals.size());

@@ -20,6 +20,7 @@ extern "C" void setgvmode(int mode) {
     // Only the resolution bit is kept: WFDB_GVPAD cannot be switched on.
     wfdb::params().gvmode = mode & WFDB_HIGHRES;
     wfdb::update_sfreq();
+    wfdb::input::signals_changed_resampling();
 }
 
 extern "C" int getgvmode(void) { return wfdb::params().gvmode; }
@@ -89,6 +90,6 @@ extern "C" WFDB_Frequency sampfreq(char *record) {
     if (status < 0) return status;
     // With multi-frequency inputs open in high resolution, the frequency
     // getvec delivers at.
-    update_sfreq();
+    input::update_sfreq_after_header(h);
     return p.sfreq;
 }

@@ -117,14 +117,15 @@ int Group::prime(int lookahead) {
 // ---------------------------------------------------------------------------
 
 FileGroup::FileGroup(std::FILE *file, const Decoder &decoder, std::vector<GroupSignal> signals,
-                     long offset, int number, bool verify_checksums)
+                     long offset, int number, FileRules rules)
     : Group(std::move(signals), offset),
       file_(file),
       fd_(fileno(file)),
       decoder_(decoder),
       number_(number),
-      verify_checksums_(verify_checksums),
+      verify_checksums_(rules.verify_checksums),
       raw_(kReadBlock + static_cast<size_t>(decoder.unit_bytes)) {
+    rewind_at_start_ = rules.rewind_at_start;
     capacity_ = (raw_.size() / static_cast<size_t>(decoder_.unit_bytes) + 1) *
                     static_cast<size_t>(decoder_.unit_samples) +
                 static_cast<size_t>(values_);

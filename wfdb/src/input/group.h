@@ -41,6 +41,16 @@ struct GroupSignal {
     int initval;
 };
 
+// How a group's file is read. Header records check their length and
+// checksums (not in the segments of a multi-segment record) and go back to
+// the end of their prolog at the first read; EDF data check their length
+// only, and start where the open left them, so that the length check
+// survives the header's bytes.
+struct FileRules {
+    bool verify_checksums = true;
+    bool rewind_at_start = true;
+};
+
 class Group {
 public:
     virtual ~Group() = default;
@@ -71,6 +81,8 @@ public:
 
     int values() const { return values_; }
     long offset() const { return offset_; }
+    // Whether a read at input frame 0 first puts the group at its sample 0.
+    bool rewinds_at_start() const { return offset_ > 0 && rewind_at_start_; }
     bool has_skew() const { return has_skew_; }
     int max_skew() const;
     const std::vector<GroupSignal> &signals() const { return signals_; }
@@ -84,6 +96,7 @@ protected:
     int values_ = 0;   // values per frame
     long offset_ = 0;  // prolog bytes before sample 0
     bool has_skew_ = false;
+    bool rewind_at_start_ = true;
 };
 
 // A group stored in a file, decoded in large blocks.
@@ -92,7 +105,7 @@ public:
     // `file` comes from open_input_file and is closed with the group.
     // `number` is the group's number among the open groups, for messages.
     FileGroup(std::FILE *file, const Decoder &decoder, std::vector<GroupSignal> signals,
-              long offset, int number, bool verify_checksums);
+              long offset, int number, FileRules rules);
     ~FileGroup() override;
 
     int read_next() override;

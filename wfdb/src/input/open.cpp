@@ -46,10 +46,15 @@ std::unique_ptr<Group> open_group(const Header &h, size_t first, size_t last, in
     if (line.fmt == 0) return std::make_unique<NullGroup>(std::move(members), h.nsamples, segment);
     const Decoder *decoder = decoder_for(line.fmt);
     if (decoder == nullptr) return nullptr;
-    std::FILE *file = open_input_file(line.fname.c_str(), nullptr);
+    // An EDF file is found again as its header was, by the record's name.
+    std::FILE *file = open_input_file(h.edf ? h.record.c_str() : line.fname.c_str(), nullptr);
     if (file == nullptr) return nullptr;
-    // Checksums are not verified in the segments of a multi-segment record.
-    return std::make_unique<FileGroup>(file, *decoder, std::move(members), line.offset, number, !segment);
+    // Checksums are not verified in the segments of a multi-segment record,
+    // nor in EDF data, which have none.
+    FileRules rules;
+    rules.verify_checksums = !segment && !h.edf;
+    rules.rewind_at_start = !h.edf;
+    return std::make_unique<FileGroup>(file, *decoder, std::move(members), line.offset, number, rules);
 }
 
 int open_groups(const Header &h, int room) {
@@ -128,7 +133,7 @@ extern "C" int isigopen(char *record, WFDB_Siginfo *siarray, int nsig) {
     Header h;
     int status = read_header(record, h);
     if (status < 0) return status;
-    update_sfreq();
+    update_sfreq_after_header(h);
     if (h.multi_segment) return open_multi_segment(record, h, siarray, nsig, add);
     // Signals are not added to those of a multi-segment record.
     if (add && st.segments.active) {

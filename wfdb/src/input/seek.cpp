@@ -16,7 +16,7 @@ int seek_group(unsigned g, long t) {
     Group &group = *st.groups[g];
     // A lone group already at frame t, at a frame boundary, is left as it is.
     if (st.groups.size() < 2 && st.frames == t && st.sample_in_frame >= params().ispfmax &&
-        group.offset() == 0)
+        !group.rewinds_at_start())
         return 0;
     int status = st.segments.active ? seek_segments(g, t) : group.seek(t);
     if (status == 0) {

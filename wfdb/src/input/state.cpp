@@ -24,14 +24,19 @@ void close_signals() {
 void signals_changed() {
     InputState &st = state();
     int value = 0, spfmax = 1;
+    st.held.clear();
     for (InputSignal &s : st.signals) {
         s.value = value;
+        st.held.push_back({value, s.line.spf, value, 0});
         value += s.line.spf;
         spfmax = std::max(spfmax, s.line.spf);
     }
     st.values = value;
     st.multirate = spfmax > 1;
     params().ispfmax = spfmax;
+    st.spf_max = spfmax;
+    st.same_spf = true;
+    for (const InputSignal &s : st.signals) st.same_spf = st.same_spf && s.line.spf == spfmax;
     st.frame.assign(static_cast<size_t>(value), 0);
     st.scratch.assign(static_cast<size_t>(value) + 1, 0);
     st.sample_in_frame = spfmax;
@@ -55,7 +60,7 @@ void groups_changed() {
                 break;
             }
             st.run_groups.push_back(g);
-            if (g->offset() > 0) st.prolog = true;
+            if (g->rewinds_at_start()) st.prolog = true;
         }
     }
     st.direct = st.run_groups.size() == 1 ? st.run_groups[0] : nullptr;
@@ -66,6 +71,12 @@ void signals_changed_resampling() {
     InputState &st = state();
     st.vectors_are_frames = !st.resampler.active && !st.multirate;
     st.direct_vectors = st.vectors_are_frames ? st.direct : nullptr;
+    st.held_vectors = high_resolution() && !st.resampler.active;
+}
+
+void update_sfreq_after_header(const Header &h) {
+    if (h.edf && state().signals.empty()) return;
+    update_sfreq();
 }
 
 bool high_resolution() { return (params().gvmode & WFDB_HIGHRES) && params().ispfmax > 1; }

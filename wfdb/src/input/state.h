@@ -45,6 +45,21 @@ struct InputState {
     std::vector<WFDB_Sample> frame;
     int frame_status = 0;
     int sample_in_frame = 1;  // samples of `frame` handed out; ISPFMAX = none left
+    // Vector k of a frame holds sample floor(spf * k / ISPFMAX) of each
+    // signal; it is followed step by step, with no division per sample.
+    struct HeldSample {
+        int first;   // index in `frame` of the signal's sample 0
+        int spf;
+        int index;   // index in `frame` of the sample vector k holds
+        int phase;   // spf * k mod ISPFMAX
+    };
+    std::vector<HeldSample> held;
+    bool same_spf = false;   // every signal has ISPFMAX samples per frame
+    int spf_max = 1;         // ISPFMAX
+    // getvec hands out the samples of each frame one vector at a time
+    // (high resolution, multi-frequency inputs, no resampling): the vectors
+    // after a frame's first come straight from `frame`.
+    bool held_vectors = false;
 
     // The lone group that getframe may read straight from its buffer, and
     // getvec too while it hands out frames as they are (one sample per
@@ -54,7 +69,8 @@ struct InputState {
     FileGroup *direct_vectors = nullptr;
     // For runs of reads (wfdb_getvecs, wfdb_getframes): every group, in
     // order, when all are such groups (none skewed); whether getvec hands
-    // out frames as they are; whether some group has a prolog.
+    // out frames as they are; whether a read at frame 0 puts some group
+    // back at the end of its prolog.
     std::vector<FileGroup *> run_groups;
     bool vectors_are_frames = false;
     bool prolog = false;
@@ -83,14 +99,45 @@ void signals_changed();
 // and the direct group.
 void groups_changed();
 
-// Recomputes what depends on whether getvec resamples.
+// Recomputes what depends on whether getvec resamples, and on the
+// resolution mode.
 void signals_changed_resampling();
 
 // The direct group g (direct or direct_vectors) when the next read may
 // take its frames straight from the buffer; nullptr otherwise.
 inline FileGroup *direct_now(const InputState &st, FileGroup *g) {
-    return g != nullptr && (st.frames != 0 || g->offset() == 0) ? g : nullptr;
+    return g != nullptr && (st.frames != 0 || !g->rewinds_at_start()) ? g : nullptr;
 }
+
+// Vector k of the frame in `frame` (k = sample_in_frame, which moves on),
+// in high resolution.
+inline void hand_out_held(InputState &st, WFDB_Sample *vector) {
+    const int m = st.spf_max;
+    const int k = st.sample_in_frame++;
+    const size_t n = st.held.size();
+    if (st.same_spf) {
+        const WFDB_Sample *sample = st.frame.data() + k;
+        for (size_t i = 0; i < n; i++) vector[i] = sample[i * static_cast<size_t>(m)];
+        return;
+    }
+    const WFDB_Sample *frame = st.frame.data();
+    InputState::HeldSample *held = st.held.data();
+    for (size_t i = 0; i < n; i++) {
+        InputState::HeldSample &h = held[i];
+        vector[i] = frame[h.index];
+        // spf <= ISPFMAX: at most one step to the next sample.
+        int phase = h.phase + h.spf;
+        if (phase >= m) {
+            phase -= m;
+            h.index++;
+        }
+        h.phase = phase;
+    }
+}
+
+// SFREQ after a header read: as update_sfreq, except that an EDF file keeps
+// the rate of its fastest signal while no input is open.
+void update_sfreq_after_header(const Header &h);
 
 // Reads one frame of every group (getframe without the counter).
 int read_frame(WFDB_Sample *vector);

@@ -89,12 +89,9 @@ int read_vector(WFDB_Sample *vector) {
             st.frame_status = read_frame(st.frame.data());
             count_one(st.frames);
             st.sample_in_frame = 0;
+            for (InputState::HeldSample &h : st.held) h.index = h.first, h.phase = 0;
         }
-        int k = st.sample_in_frame++;
-        for (size_t i = 0; i < st.signals.size(); i++) {
-            const InputSignal &s = st.signals[i];
-            vector[i] = st.frame[static_cast<size_t>(s.value + static_cast<long>(s.line.spf) * k / m)];
-        }
+        hand_out_held(st, vector);
         return st.frame_status;
     }
     int status = read_frame(st.frame.data());
@@ -133,6 +130,11 @@ extern "C" int getvec(WFDB_Sample *vector) {
     if (g != nullptr && vector != nullptr && g->take_frame(vector, st.values)) {
         wfdb::count_one(st.frames);
         return static_cast<int>(st.signals.size());
+    }
+    // In high resolution, the vectors after a frame's first.
+    if (st.held_vectors && vector != nullptr && st.sample_in_frame < st.spf_max) {
+        hand_out_held(st, vector);
+        return st.frame_status;
     }
     return getvec_slow(vector);
 }

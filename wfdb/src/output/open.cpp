@@ -176,6 +176,12 @@ int osigopen(char *record, WFDB_Siginfo *siarray, unsigned int nsig) {
     int status = read_header(record, header);
     if (status < 0) return status;
     if (nsig == 0) return 0;
+    // An EDF file's signals all name the file itself: writing them would
+    // overwrite it with bare samples.
+    if (header.edf) {
+        report("osigopen: record %s is an EDF file, whose signals cannot be written as it describes them\n", record);
+        return -2;
+    }
     if (header.signals.size() < nsig) {
         report("osigopen: record %s has fewer signals than needed\n", record);
         return -3;

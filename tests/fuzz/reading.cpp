@@ -1,0 +1,68 @@
+#include "reading.h"
+
+#include <algorithm>
+
+#include "scratch.h"
+
+namespace tavo_fuzz {
+namespace {
+
+// Bounds the work of one read loop: a frame of a million values is read a
+// few times, a frame of two values a few thousand times.
+constexpr long kMaxValuesPerLoop = 4L << 20;
+
+}  // namespace
+
+OpenRecord::OpenRecord(const std::string &record) {
+    std::string name = record;
+    int count = isigopen(c_str(name), nullptr, 0);
+    if (count <= 0) {
+        status_ = count;
+        return;
+    }
+    int n = std::min(count, kMaxSignals);
+    si_.assign(static_cast<size_t>(n), WFDB_Siginfo{});
+    name = record;
+    status_ = isigopen(c_str(name), si_.data(), n);
+}
+
+OpenRecord::~OpenRecord() { free_siginfo(si_, signals()); }
+
+int read_vectors(int calls, bool frames) {
+    int size = frames ? wfdb_getframe_size() : wfdb_getvec_size();
+    if (size <= 0) size = 1;
+    std::vector<WFDB_Sample> v(static_cast<size_t>(size) + 1);
+    long limit = std::max(1L, kMaxValuesPerLoop / size);
+    int done = 0;
+    for (int i = 0; i < calls && i < limit; i++) {
+        int r = frames ? getframe(v.data()) : getvec(v.data());
+        if (r < 0) break;
+        done++;
+    }
+    return done;
+}
+
+void query_signals(const OpenRecord &rec) {
+    for (int s = 0; s < rec.signals() && s < 64; s++) {
+        WFDB_Signal sig = static_cast<WFDB_Signal>(s);
+        wfdbgetskew(sig);
+        wfdbgetstart(sig);
+        WFDB_Sample a = rec.info(s).initval;
+        double v = aduphys(sig, a);
+        physadu(sig, v);
+        muvadu(sig, 1000);
+        adumuv(sig, a);
+    }
+    // Signals that are not open: signal 0 of the last header, or nothing.
+    WFDB_Signal beyond = static_cast<WFDB_Signal>(rec.signals());
+    wfdbgetstart(beyond);
+    wfdbgetskew(beyond);
+    aduphys(beyond, 0);
+}
+
+void seek_and_read(long t) {
+    isigsettime(t);
+    read_vectors(2);
+}
+
+}  // namespace tavo_fuzz

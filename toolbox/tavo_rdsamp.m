@@ -1,0 +1,259 @@
+function [signals, fs, t, info] = tavo_rdsamp(record, varargin)
+% tavo_rdsamp  Read the signals of a record, in physical units.
+%
+%   [SIGNALS, FS, T, INFO] = tavo_rdsamp(RECORD)
+%   [...] = tavo_rdsamp(RECORD, 'From', FROM, 'To', TO, 'Signals', LIST, ...
+%                       'Physical', TF, 'HighRes', TF)
+%
+%   Reads the record named RECORD, found on the database path (the
+%   environment variable WFDB, see TAVO_getwfdb), into SIGNALS: one column
+%   per signal, one row per sample.
+%
+%   Options (names in any case):
+%     'From'      where reading starts (default: the start of the record)
+%     'To'        where reading stops, that sample excluded (default: the
+%                 end of the record; a TO beyond the end reads to the end)
+%                 FROM and TO are seconds from the start of the record, an
+%                 elapsed time as TAVO_timstr prints it ('0:07', '1:02:03.5'),
+%                 an absolute time '[hh:mm:ss dd/mm/yyyy]' or '[hh:mm:ss]'
+%                 on a record with a base time, or 's<N>' for sample N.
+%     'Signals'   the signals to read, in this order: numbers counted from 1
+%                 (the columns of the whole result), or descriptions (a
+%                 string or a cell array of strings; each names the first
+%                 signal with that description). Default: all.
+%     'Physical'  true (default): physical units, (adc - baseline) / gain
+%                 as TAVO_aduphys converts them (to within an ulp; a gain
+%                 of 0 counts as 200), invalid samples as NaN. false: ADC
+%                 units as TAVO_getvec reads them, invalid samples -32768.
+%     'HighRes'   false (default): one row per frame, a signal with several
+%                 samples per frame gives their mean. true: one row per
+%                 sample of the fastest signal, slower signals repeat.
+%
+%   FS is the sampling frequency of the rows in Hz; T the time of each row
+%   in seconds from the start of the record (a column). INFO is a struct:
+%     record     RECORD
+%     siginfo    the signal-information structures (TAVO_isigopen) of the
+%                signals read, in the order of the columns
+%     fs         FS
+%     from, to   the samples read: from FROM up to TO, TO excluded
+%     basetime   the record's base time 'hh:mm:ss', '' when it has none
+%     basedate   the record's base date 'dd/mm/yyyy', '' when it has none
+%   A record without signals gives a 0-by-0 SIGNALS.
+%
+%   Library state left (every toolbox function shares the one library):
+%   the record's input signals stay open, as after TAVO_isigopen, with the
+%   read position after the last row read; the resolution mode is the one
+%   chosen by 'HighRes' (TAVO_setgvmode); the sampling frequency, base time
+%   and date in force are the record's (a base time set before is
+%   replaced).
+%
+%   Example:
+%     [x, fs, t] = tavo_rdsamp('100', 'To', 10);
+%     plot(t, x(:, 1));
+%
+%   See also tavo_rdann, tavo_wrsamp, tavo_plot, TAVO_isigopen, TAVO_getvec.
+
+caller = 'tavo_rdsamp';
+if nargin < 1
+  error('%s: RECORD is required', caller);
+end
+tavo_check_string(caller, 'RECORD', record);
+opts = tavo_options(caller, struct('from', 0, 'to', [], 'signals', [], ...
+                                     'physical', true, 'highres', false), varargin);
+physical = tavo_check_flag(caller, 'PHYSICAL', opts.physical);
+highres = tavo_check_flag(caller, 'HIGHRES', opts.highres);
+
+if highres
+  TAVO_setgvmode('WFDB_HIGHRES');
+else
+  TAVO_setgvmode('WFDB_LOWRES');
+end
+% The library keeps a base time and a frame rate once set; clearing the
+% one and reading the header for the other put the record's own in force.
+TAVO_setbasetime('0');
+TAVO_sampfreq(record);
+siginfo = TAVO_isigopen(record);
+nsig = numel(siginfo);
+fs = TAVO_getifreq();
+base = [];  % read from the time strings only where a time string or INFO needs it
+if ischar(opts.from) || ischar(opts.to) || nargout > 3
+  base = tavo_base_time();
+end
+columns = signal_columns(caller, opts.signals, siginfo);
+
+from = tavo_time_arg(caller, 'FROM', opts.from, fs, base);
+if nsig == 0
+  count = 0;
+else
+  count = siginfo(1).nsamp * TAVO_getspf();
+end
+if count == 0 && nsig > 0
+  adc = TAVO_getvec(nsig);  % a header without a length: count the samples
+  count = size(adc, 1);
+else
+  adc = [];
+end
+if isempty(opts.to)
+  to = count;
+else
+  to = min(tavo_time_arg(caller, 'TO', opts.to, fs, base), count);
+end
+if from > count
+  error('%s: FROM is after the end of the record (%d samples)', caller, count);
+end
+if to < from
+  error('%s: TO is before FROM', caller);
+end
+
+if nsig == 0
+  signals = zeros(0, 0);
+elseif isempty(adc)
+  signals = TAVO_getvec(nsig, to - from, from);
+else
+  signals = adc(from + 1:to, :);
+end
+if nsig > 0
+  if ~isequal(columns, 1:nsig)
+    signals = signals(:, columns);
+  end
+  if physical
+    % (adc - baseline) / gain, gain 0 counting as 200 as in TAVO_aduphys,
+    % in place and as a product with 1 / gain (within an ulp of the
+    % quotient, at half its cost). Only a column whose minimum is -32768
+    % or less (the wide formats) can hold invalid samples: the minimum
+    % costs less than comparing every sample.
+    gains = [siginfo(columns).gain];
+    gains(gains == 0) = 200;
+    invalid = find(min(signals, [], 1) <= -32768);
+    marks = signals(:, invalid) == -32768;
+    signals -= [siginfo(columns).baseline];
+    signals .*= 1 ./ gains;
+    for k = 1:numel(invalid)
+      signals(marks(:, k), invalid(k)) = NaN;
+    end
+  end
+end
+if nargout > 2
+  t = (from + (0:to - from - 1)') / fs;
+end
+if nargout > 3
+  info = struct('record', record, 'siginfo', siginfo(columns), 'fs', fs, ...
+                'from', from, 'to', to, 'basetime', base.time, 'basedate', base.date);
+end
+end
+
+function columns = signal_columns(caller, list, siginfo)
+% The 'Signals' option as column numbers of the whole record.
+nsig = numel(siginfo);
+if isempty(list) && ~ischar(list)
+  columns = 1:nsig;
+elseif isnumeric(list)
+  columns = double(list(:)');
+  if any(columns ~= fix(columns)) || any(columns < 1) || any(columns > nsig)
+    error('%s: SIGNALS must hold signal numbers from 1 to %d', caller, nsig);
+  end
+elseif ischar(list) || iscellstr(list)
+  names = cellstr(list);
+  descriptions = {siginfo.desc};
+  columns = zeros(1, numel(names));
+  for k = 1:numel(names)
+    found = find(strcmp(descriptions, names{k}), 1);
+    if isempty(found)
+      error('%s: SIGNALS names ''%s'', which no signal of the record has', caller, names{k});
+    end
+    columns(k) = found;
+  end
+else
+  error('%s: SIGNALS must be signal numbers or descriptions', caller);
+end
+end
+
+%!shared here, wfdb, dir, gains, baselines, adc
+%! % The tests run in a scratch folder holding record 'fixture': two
+%! % signals in format 16 with known calibration, written through the
+%! % gateways, an invalid sample in signal 2.
+%! here = pwd(); wfdb = getenv('WFDB');
+%! dir = tempname(); mkdir(dir); cd(dir); setenv('WFDB', '.');
+%! gains = [200 0]; baselines = [10 -5];
+%! adc = [(0:99)' * 3, 50 - (0:99)'];
+%! adc(7, 2) = -32768;
+%! s = struct('fname', 'fixture.dat', 'desc', {'ECG', 'resp'}, 'units', {'mV', 'l'}, ...
+%!            'gain', num2cell(gains), 'initval', 0, 'group', 0, 'fmt', 16, 'spf', 1, ...
+%!            'bsize', 0, 'adcres', 16, 'adczero', 0, 'baseline', num2cell(baselines), ...
+%!            'nsamp', 0, 'cksum', 0);
+%! TAVO_setsampfreq(100); TAVO_setbasetime('10:00:00 02/03/2024');
+%! TAVO_osigfopen(s); TAVO_putvec(adc); TAVO_newheader('fixture');
+%! s(1).fname = 'nobase.dat'; s = s(1);
+%! TAVO_setbasetime('0');
+%! TAVO_osigfopen(s); TAVO_putvec((1:5)'); TAVO_newheader('nobase');
+%! TAVO_osigfopen(s([]));
+
+%!test
+%! [x, fs, t, info] = tavo_rdsamp('fixture');
+%! assert(fs, 100);
+%! assert(t, (0:99)' / 100);
+%! expected = (adc - baselines) ./ [200 200];  % a gain of 0 counts as 200
+%! expected(7, 2) = NaN;
+%! assert(x, expected, 1e-12);
+%! assert({info.siginfo.desc}, {'ECG', 'resp'});
+%! assert([info.from info.to], [0 100]);
+%! assert({info.basetime, info.basedate}, {'10:00:00', '02/03/2024'});
+
+%!test
+%! % Intervals in every form, signals by number and by description, ADC units.
+%! cases = {{'From', 0.5, 'To', 0.6},                 51:60
+%!          {'From', '0:00.5', 'To', 's60'},          51:60
+%!          {'From', '[10:00:00.5 02/03/2024]', 'To', '[10:00:00.6]'}, 51:60
+%!          {'From', 0.95, 'To', 5},                  96:100
+%!          {'From', 1, 'To', 1},                     []};
+%! for k = 1:rows(cases)
+%!   [x, fs, t] = tavo_rdsamp('fixture', cases{k, 1}{:}, 'Signals', 'resp', 'Physical', false);
+%!   assert(isequal(x, adc(cases{k, 2}, 2)) && isequal(t, (cases{k, 2}(:) - 1) / 100), 'case %d', k);
+%! end
+%! assert(tavo_rdsamp('fixture', 'Signals', [2 1], 'Physical', false), adc(:, [2 1]));
+
+%!test
+%! % HighRes: a signal of two samples per frame beside one of one.
+%! s = struct('fname', 'multi.dat', 'desc', {'fast', 'slow'}, 'units', 'mV', 'gain', 1, ...
+%!            'initval', 0, 'group', 0, 'fmt', 16, 'spf', {2, 1}, 'bsize', 0, ...
+%!            'adcres', 16, 'adczero', 0, 'baseline', 0, 'nsamp', 0, 'cksum', 0);
+%! TAVO_setsampfreq(50); TAVO_setbasetime('0');
+%! frames = [(1:2:19)', (2:2:20)', (101:110)'];
+%! TAVO_osigfopen(s); TAVO_putvec(frames); TAVO_newheader('multi'); TAVO_osigfopen(s([]));
+%! [low, fs_low] = tavo_rdsamp('multi');
+%! [high, fs_high, t, info] = tavo_rdsamp('multi', 'HighRes', true, 'From', 0.1);
+%! assert([fs_low fs_high], [50 100]);
+%! assert(low, [fix((frames(:, 1) + frames(:, 2)) / 2), frames(:, 3)]);
+%! assert(high(:, 1), (11:20)');
+%! assert(high(:, 2), kron((106:110)', [1; 1]));
+%! assert(t(1), 0.1);
+%! assert({info.basetime, info.basedate}, {'', ''});
+
+%!test
+%! % A header without the record's length: the samples are counted.
+%! fid = fopen('nolength.hea', 'w');
+%! fprintf(fid, 'nolength 2 100\nfixture.dat 16 200(10) 16 0 0 0 0 ECG\nfixture.dat 16 0(-5) 16 0 0 0 0 resp\n');
+%! fclose(fid);
+%! [x, ~, t, info] = tavo_rdsamp('nolength', 'From', 0.9, 'Physical', false);
+%! assert(x, adc(91:100, :));
+%! assert([info.from info.to], [90 100]);
+
+%!error <RECORD is required> tavo_rdsamp()
+%!error <RECORD must be a non-empty string> tavo_rdsamp(5)
+%!error <options come in name/value pairs> tavo_rdsamp('fixture', 'From')
+%!error <unknown option 'Start'> tavo_rdsamp('fixture', 'Start', 1)
+%!error <PHYSICAL must be true or false> tavo_rdsamp('fixture', 'Physical', 'yes')
+%!error <FROM must be a time of 0 seconds or more> tavo_rdsamp('fixture', 'From', -1)
+%!error <TO 'soon' is not a time> tavo_rdsamp('fixture', 'To', 'soon')
+%!error <FROM is after the end of the record \(100 samples\)> tavo_rdsamp('fixture', 'From', 2)
+%!error <TO is before FROM> tavo_rdsamp('fixture', 'From', 0.5, 'To', 0.2)
+%!error <SIGNALS must hold signal numbers from 1 to 2> tavo_rdsamp('fixture', 'Signals', 3)
+%!error <SIGNALS names 'BP', which no signal of the record has> tavo_rdsamp('fixture', 'Signals', 'BP')
+%!error <FROM '\[10:00:00\]' is an absolute time, but the record has no base time>
+%! tavo_rdsamp('nobase', 'From', '[10:00:00]')
+
+%!test
+%! % Leave nothing behind: the scratch folder, the environment.
+%! cd(here); setenv('WFDB', wfdb);
+%! confirm_recursive_rmdir(false, 'local');
+%! rmdir(dir, 's');

@@ -1,0 +1,157 @@
+function tavo_wrann(record, annotator, ann)
+% tavo_wrann  Write an annotation file.
+%
+%   tavo_wrann(RECORD, ANNOTATOR, ANN)
+%
+%   Writes the annotations ANN to the file RECORD.ANNOTATOR in the current
+%   folder (replaced if it exists), in the MIT format. ANN is a struct as
+%   tavo_rdann returns it, with columns (or vectors) of one row per
+%   annotation:
+%     sample   time in sample intervals (frames), whole numbers from 0
+%     anntyp   annotation code 0..49, or
+%     type     its mnemonic (cell array of strings, e.g. {'N'; 'V'}); with
+%              both, they must agree
+%     subtyp, chan, num   optional, default 0 (-128..127, 0..255, -128..127)
+%     aux      optional cell array of aux texts of at most 254 characters,
+%              default '' (none)
+%   Other fields (time, for one) are not written. The annotations are
+%   written in time order (a stable sort on sample). RECORD and ANNOTATOR
+%   may hold letters, digits and _ ~ - only.
+%
+%   Library state left: opening the output annotator closes every annotator
+%   open before (output annotation files are completed then); the new file
+%   is completed, and no annotator is left open.
+%
+%   Example:
+%     ann = tavo_rdann('100', 'atr', 'Types', {'N', 'V'});
+%     tavo_wrann('100', 'beats', ann);
+%
+%   See also tavo_rdann, tavo_wrsamp, TAVO_annopen, TAVO_putann.
+
+caller = 'tavo_wrann';
+if nargin < 3
+  error('%s: RECORD, ANNOTATOR and ANN are required', caller);
+end
+tavo_check_name(caller, 'RECORD', record);
+tavo_check_name(caller, 'ANNOTATOR', annotator);
+if ~isstruct(ann) || ~isscalar(ann) || ~isfield(ann, 'sample')
+  error('%s: ANN must be a struct with the field ''sample''', caller);
+end
+sample = ann.sample;
+n = numel(sample);
+if ~isnumeric(sample) || ~isreal(sample) || any(~isfinite(sample(:))) ...
+   || any(sample(:) ~= fix(sample(:))) || any(sample(:) < 0) || any(sample(:) >= 2 ^ 31)
+  error('%s: ANN.sample must hold whole numbers from 0 to 2^31 - 1', caller);
+end
+sample = double(sample(:));
+
+has_code = isfield(ann, 'anntyp');
+has_type = isfield(ann, 'type');
+if ~has_code && ~has_type
+  error('%s: ANN must have the field ''anntyp'' or ''type''', caller);
+end
+if has_code
+  anntyp = small_integers(caller, ann, 'anntyp', n, 0, 49);
+end
+if has_type
+  codes = tavo_codes(caller, 'ANN.type', text_column(caller, ann.type, 'type', n));
+  if has_code && any(codes ~= anntyp)
+    k = find(codes ~= anntyp, 1);
+    error('%s: ANN.type and ANN.anntyp disagree at annotation %d', caller, k);
+  end
+  anntyp = codes;
+end
+subtyp = small_integers(caller, ann, 'subtyp', n, -128, 127);
+chan = small_integers(caller, ann, 'chan', n, 0, 255);
+num = small_integers(caller, ann, 'num', n, -128, 127);
+if isfield(ann, 'aux')
+  aux = text_column(caller, ann.aux, 'aux', n);
+  if any(cellfun('length', aux) > 254)
+    error('%s: ANN.aux texts must not be longer than 254 characters', caller);
+  end
+else
+  aux = repmat({''}, n, 1);
+end
+
+[sample, order] = sort(sample);
+a = struct('time', num2cell(sample), 'anntyp', num2cell(anntyp(order)), ...
+            'subtyp', num2cell(subtyp(order)), 'chan', num2cell(chan(order)), ...
+            'num', num2cell(num(order)), 'aux', aux(order));
+TAVO_annopen(record, struct('name', annotator, 'stat', 'WFDB_WRITE'));
+TAVO_putann(0, a);
+TAVO_annopen(record, struct('name', {}, 'stat', {}));  % completes the file
+end
+
+function texts = text_column(caller, value, field, n)
+% A text field of ANN as a column of N strings (one string for N = 1).
+if ischar(value) && n == 1
+  value = {value};
+end
+if ~iscellstr(value) || numel(value) ~= n
+  error('%s: ANN.%s must be a cell array of %d strings', caller, field, n);
+end
+texts = value(:);
+end
+
+function values = small_integers(caller, ann, field, n, lo, hi)
+% An optional integer field of ANN, one value per annotation, within the
+% range its byte holds (default 0).
+if ~isfield(ann, field)
+  values = zeros(n, 1);
+  return;
+end
+values = ann.(field);
+if ~isnumeric(values) || ~isreal(values) || numel(values) ~= n || any(~isfinite(values(:))) ...
+   || any(values(:) ~= fix(values(:))) || any(values(:) < lo) || any(values(:) > hi)
+  error('%s: ANN.%s must hold %d whole numbers from %d to %d', caller, field, n, lo, hi);
+end
+values = double(values(:));
+end
+
+%!shared here, wfdb, dir, good
+%! % The tests run in a scratch folder holding record 'rec' (250 Hz).
+%! here = pwd(); wfdb = getenv('WFDB');
+%! dir = tempname(); mkdir(dir); cd(dir); setenv('WFDB', '.');
+%! tavo_wrsamp('rec', zeros(2000, 1), 250);
+%! good = struct('sample', [1; 2], 'anntyp', [1; 1]);
+
+%!test
+%! % What tavo_rdann returns is written back as it was, in time order.
+%! ann = struct('sample', [750; 250; 500; 1500], 'type', {{'V'; 'N'; 'N'; '+'}}, ...
+%!              'chan', [1; 0; 0; 0], 'num', [0; 0; -2; 0], 'subtyp', [0; 0; 0; 3], ...
+%!              'aux', {{''; ''; ''; '(AFL'}});
+%! tavo_wrann('rec', 'beats', ann);
+%! back = tavo_rdann('rec', 'beats');
+%! tavo_wrann('rec', 'again', back);
+%! assert(back.sample, [250; 500; 750; 1500]);
+%! assert(back.type, {'N'; 'N'; 'V'; '+'});
+%! assert([back.chan back.num back.subtyp], [0 0 0; 0 -2 0; 1 0 0; 0 0 3]);
+%! assert(back.aux, {''; ''; ''; '(AFL'});
+%! assert(back.time, back.sample / 250);
+%! assert(tavo_rdann('rec', 'again'), back);
+
+%!test
+%! % Codes alone, and an empty list, which writes a file without annotations.
+%! tavo_wrann('rec', 'codes', struct('sample', [10 20], 'anntyp', [1 5]));
+%! assert(tavo_rdann('rec', 'codes').type, {'N'; 'V'});
+%! tavo_wrann('rec', 'none', struct('sample', [], 'anntyp', []));
+%! assert(size(tavo_rdann('rec', 'none').sample), [0 1]);
+
+%!error <RECORD, ANNOTATOR and ANN are required> tavo_wrann('rec', 'x')
+%!error <ANNOTATOR may hold only letters, digits and _ ~ -> tavo_wrann('rec', 'a.b', good)
+%!error <ANN must be a struct with the field 'sample'> tavo_wrann('rec', 'x', struct('time', 1))
+%!error <ANN must have the field 'anntyp' or 'type'> tavo_wrann('rec', 'x', struct('sample', 1))
+%!error <ANN.sample must hold whole numbers from 0 to 2\^31 - 1> tavo_wrann('rec', 'x', struct('sample', -1, 'anntyp', 1))
+%!error <ANN.anntyp must hold 1 whole numbers from 0 to 49> tavo_wrann('rec', 'x', struct('sample', 1, 'anntyp', 60))
+%!error <ANN.type holds 'NN', which is no annotation mnemonic> tavo_wrann('rec', 'x', struct('sample', 1, 'type', 'NN'))
+%!error <ANN.type and ANN.anntyp disagree at annotation 1> tavo_wrann('rec', 'x', struct('sample', 1, 'type', 'N', 'anntyp', 5))
+%!error <ANN.chan must hold 2 whole numbers from 0 to 255>
+%! tavo_wrann('rec', 'x', struct('sample', [1 2], 'anntyp', [1 1], 'chan', 256))
+%!error <ANN.aux texts must not be longer than 254 characters>
+%! tavo_wrann('rec', 'x', struct('sample', 1, 'anntyp', 1, 'aux', repmat('a', 1, 255)))
+%!assert(~exist('rec.x', 'file'))
+
+%!test
+%! cd(here); setenv('WFDB', wfdb);
+%! confirm_recursive_rmdir(false, 'local');
+%! rmdir(dir, 's');
