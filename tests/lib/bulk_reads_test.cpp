@@ -1,8 +1,8 @@
 // wfdb_getvecs and wfdb_getframes against single getvec and getframe calls:
 // the same script of reads is played once call by call and once in runs,
-// each in a fresh child process, on every record of the reference data and
-// the corpus and of the EDF files, and on small records made here; rows, codes, positions and
-// messages must agree. The count-all script is played as two passes (count,
+// each in a fresh child process, on every record of the reference data, the
+// corpus and the EDF files, and on small records made here; rows, codes,
+// positions and messages must agree. The count-all script is played as two passes (count,
 // rewind, read) against one pass sized by wfdb_getvecs_hint where the hint
 // allows it.
 #include <gtest/gtest.h>
