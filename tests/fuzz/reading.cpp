@@ -65,4 +65,32 @@ void seek_and_read(long t) {
     read_vectors(2);
 }
 
+std::vector<uint8_t> take_plan(FuzzInput &in, int bytes) {
+    std::vector<uint8_t> plan;
+    for (int i = 0; i < bytes && !in.empty(); i++) plan.push_back(static_cast<uint8_t>(in.byte()));
+    return plan;
+}
+
+void follow_read_plan(FuzzInput &in, const OpenRecord &rec) {
+    for (int op = 0; op < 24 && !in.empty(); op++) {
+        switch (in.byte() % 8) {
+        case 0: read_vectors(static_cast<int>(in.range(1, 600))); break;
+        case 1: read_vectors(static_cast<int>(in.range(1, 600)), true); break;
+        case 2: isigsettime(in.wide_number()); break;
+        case 3: isgsettime(in.byte() % 3, in.wide_number()); break;
+        case 4: setgvmode(in.flag() ? WFDB_HIGHRES : WFDB_LOWRES); break;
+        case 5: {
+            std::string end = "e";
+            strtim(c_str(end));
+            sampfreq(nullptr);
+            getspf();
+            break;
+        }
+        case 6: setifreq(static_cast<double>(in.range(0, 2000))); break;
+        default: query_signals(rec); break;
+        }
+    }
+    read_vectors(2000);
+}
+
 }  // namespace tavo_fuzz

@@ -4,10 +4,13 @@
 // by a total number of values, so a record of huge frames stays quick.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include <wfdb/wfdb.h>
+
+#include "fuzz_input.h"
 
 namespace tavo_fuzz {
 
@@ -42,5 +45,10 @@ void query_signals(const OpenRecord &rec);
 
 // isigsettime(t), then two getvec calls.
 void seek_and_read(long t);
+
+// A plan of reads, seeks, mode changes and queries: up to `bytes` bytes
+// taken from the back of an input, then followed on an open record.
+std::vector<uint8_t> take_plan(FuzzInput &in, int bytes = 64);
+void follow_read_plan(FuzzInput &plan, const OpenRecord &rec);
 
 }  // namespace tavo_fuzz

@@ -14,6 +14,9 @@ namespace tavo_fuzz {
 // the first call) and returns the library to the state of a fresh process:
 // wfdbquit, then the settings wfdbquit keeps (resolution mode, counter
 // frequency, base counter, database path) put back, messages silenced.
+// Two things outlive wfdbquit with no call to undo them: code labels read
+// from annotation files, and the time resolution that setifreq gives
+// output annotators. No harness check depends on either.
 void start_clean();
 
 // The scratch folder's absolute path.

@@ -1,8 +1,8 @@
 // Signal files: the input's leading bytes are the contents of the signal
 // files of one of a table of fixed record layouts, in any storage format;
 // its trailing bytes choose the layout, the format, the length, skew and
-// prolog fields, the resolution mode, and a sequence of reads and seeks
-// (to positions taken from the input).
+// prolog fields, the resolution mode, and a plan of reads and seeks (to
+// positions taken from the input).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -98,8 +98,7 @@ std::vector<uint8_t> write_record(FuzzInput &in) {
         for (const auto &[key, value] : fields) replace_all(header, key, value);
         write_file(std::string(name) + ".hea", header);
     }
-    std::vector<uint8_t> plan;
-    for (int i = 0; i < 64 && !in.empty(); i++) plan.push_back(static_cast<uint8_t>(in.byte()));
+    std::vector<uint8_t> plan = take_plan(in);
     if (layout.data_files == 2) {
         size_t first = static_cast<size_t>(in.range(0, static_cast<long long>(in.remaining())));
         write_file("d0.dat", in.bytes(first));
@@ -108,28 +107,6 @@ std::vector<uint8_t> write_record(FuzzInput &in) {
         write_file("d0.dat", in.rest());
     }
     return plan;
-}
-
-void read_record(FuzzInput &in, const OpenRecord &rec) {
-    for (int op = 0; op < 24 && !in.empty(); op++) {
-        switch (in.byte() % 8) {
-        case 0: read_vectors(static_cast<int>(in.range(1, 600))); break;
-        case 1: read_vectors(static_cast<int>(in.range(1, 600)), true); break;
-        case 2: isigsettime(in.wide_number()); break;
-        case 3: isgsettime(in.byte() % 3, in.wide_number()); break;
-        case 4: setgvmode(in.flag() ? WFDB_HIGHRES : WFDB_LOWRES); break;
-        case 5: {
-            std::string end = "e";
-            strtim(c_str(end));
-            sampfreq(nullptr);
-            getspf();
-            break;
-        }
-        case 6: setifreq(static_cast<double>(in.range(0, 2000))); break;
-        default: query_signals(rec); break;
-        }
-    }
-    read_vectors(2000);
 }
 
 }  // namespace
@@ -141,6 +118,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     std::vector<uint8_t> plan = write_record(in);
     FuzzInput steps(plan.data(), plan.size());
     OpenRecord rec("f");
-    if (rec.signals() > 0) read_record(steps, rec);
+    if (rec.signals() > 0) follow_read_plan(steps, rec);
     return 0;
 }

@@ -54,6 +54,9 @@ const Case kCases[] = {
      "init: too many signal files in record f header (at most 1024)\n"},
     {"most signal files", "f 1024 360 10\n" + alternating_files(1024, "0"), 1024, -1, ""},
     {"largest frame in one group", "f 2 360 10\n~ 0x1048575\n~ 0\n", 2, -1, ""},
+    // A signal file of unknown size (here a folder) can be sought to any
+    // frame; the reads after a seek to LONG_MAX - 1 overflowed the count.
+    {"unsized signal file", "f 1 360 1000\n. 8\n", 1, -1, ""},
 };
 
 // What a program does with a record: every signal, thousands of reads in

@@ -24,6 +24,7 @@ struct Setup {
     std::string data_dir;                      // where "rows" files are found
     std::map<std::string, std::string> env;    // set in the child (WFDB, ...)
     std::vector<std::string> unset_env;        // removed in the child
+    std::string served_from;                   // over HTTP: the URL that stands for "."
 };
 
 struct Result {

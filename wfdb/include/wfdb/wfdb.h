@@ -10,7 +10,11 @@
 #define WFDB_MAJOR 10
 #define WFDB_MINOR 5
 #define WFDB_RELEASE 24
-#define WFDB_NETFILES 0
+/* 1: http:// and https:// names are read (the library was built with
+   libcurl); a build without it defines 0. */
+#ifndef WFDB_NETFILES
+#define WFDB_NETFILES 1
+#endif
 
 typedef int WFDB_Sample;         /* ADC units */
 typedef long WFDB_Time;          /* sample intervals */

@@ -73,11 +73,10 @@ void map_invalid(WFDB_Sample *p, WFDB_Sample *end, WFDB_Sample code) {
         if (*p == code) *p = WFDB_INVALID_SAMPLE;
 }
 
-ssize_t read_some(int fd, unsigned char *into, size_t bytes) {
-    for (;;) {
-        ssize_t n = ::read(fd, into, bytes);
-        if (n >= 0 || errno != EINTR) return n;
-    }
+// Local and remote signal files alike are read through their stream; a
+// read error ends the data as the end of the file does.
+long read_some(std::FILE *file, unsigned char *into, size_t bytes) {
+    return static_cast<long>(std::fread(into, 1, bytes, file));
 }
 
 }  // namespace
@@ -120,11 +119,11 @@ FileGroup::FileGroup(std::FILE *file, const Decoder &decoder, std::vector<GroupS
                      long offset, int number, FileRules rules)
     : Group(std::move(signals), offset),
       file_(file),
-      fd_(fileno(file)),
       decoder_(decoder),
       number_(number),
       verify_checksums_(rules.verify_checksums),
-      raw_(kReadBlock + static_cast<size_t>(decoder.unit_bytes)) {
+      block_(read_block(file, kReadBlock)),
+      raw_(block_ + static_cast<size_t>(decoder.unit_bytes)) {
     rewind_at_start_ = rules.rewind_at_start;
     capacity_ = (raw_.size() / static_cast<size_t>(decoder_.unit_bytes) + 1) *
                     static_cast<size_t>(decoder_.unit_samples) +
@@ -140,16 +139,20 @@ FileGroup::FileGroup(std::FILE *file, const Decoder &decoder, std::vector<GroupS
             previous_.push_back(signals_[i].initval);
         }
     }
+    // Local files are read straight into the decoder's blocks (standard
+    // input may have been read already; a remote file has its own buffer).
+    if (file_ != stdin && fileno(file_) >= 0) setvbuf(file_, nullptr, _IONBF, 0);
     // Sample 0 starts after the prolog; a stream that cannot seek has the
     // prolog read and dropped.
-    if (offset_ > 0 && lseek(fd_, offset_, SEEK_SET) < 0) {
+    if (offset_ > 0 && std::fseek(file_, offset_, SEEK_SET) != 0) {
         long left = offset_;
         while (left > 0) {
-            ssize_t n = read_some(fd_, raw_.data(), std::min(raw_.size(), static_cast<size_t>(left)));
+            long n = read_some(file_, raw_.data(), std::min(raw_.size(), static_cast<size_t>(left)));
             if (n <= 0) break;
             left -= n;
         }
     }
+    file_pos_ = offset_;
     update_fast_end();
 }
 
@@ -223,11 +226,16 @@ void FileGroup::decode_more() {
         std::memmove(raw_.data(), raw_.data() + raw_pos_, left);
         raw_pos_ = 0;
         raw_len_ = left;
-        ssize_t n = read_some(fd_, raw_.data() + left, raw_.size() - left);
-        if (n <= 0)
+        // Reads end at block boundaries of the file, so that after a seek
+        // a remote file is asked for one page, not for the ends of two.
+        size_t to_boundary = block_ - static_cast<size_t>(file_pos_) % block_;
+        long n = read_some(file_, raw_.data() + left, std::min(raw_.size() - left, to_boundary));
+        if (n <= 0) {
             file_ended_ = true;
-        else
+        } else {
             raw_len_ += static_cast<size_t>(n);
+            file_pos_ += n;
+        }
     }
 }
 
@@ -291,12 +299,12 @@ int FileGroup::read_next() {
         if (checks_ && verify_checksums_ && frame_of(frame) < length_) add_to_sums(frame, values_);
     }
     rd_ += values_;
-    if (checks_ && length_ > 0 && frame_of(rd_) + end_reads_ == length_) return verdict();
+    if (checks_ && length_ > 0 && reads_made() == length_) return verdict();
     return kFrameOk;
 }
 
 int FileGroup::read_at_end() {
-    long reads = frame_of(rd_) + end_reads_;  // reads made before this one
+    long reads = reads_made();  // before this one
     int available = static_cast<int>(end_ - rd_);
     if (decoder_.integrate && available > 0)
         decoder_.integrate(rd_, available, signal_of_.data(), previous_.data());
@@ -311,14 +319,14 @@ int FileGroup::read_at_end() {
             if (v < available + tail_known_ && counting && verify_checksums_ && reads < length_)
                 sums_[static_cast<size_t>(v)] += static_cast<unsigned>(rd_[v]);
             if (v < available) continue;
-            if (counting && s.nsamp - reads > 0) {
+            if (counting && s.nsamp > reads) {
                 report_unexpected_end(s.number);
                 code = kUnexpectedEnd;
             } else {
                 code = kEndOfData;
             }
         }
-        if (counting && verify_checksums_ && reads + 1 == s.nsamp) {
+        if (counting && verify_checksums_ && reads == s.nsamp - 1) {
             unsigned sum = 0;
             for (int j = 0; j < s.spf; j++) sum += sums_[static_cast<size_t>(s.slot + j)];
             if ((static_cast<unsigned>(s.cksum) - sum) & 0xFFFFu) {
@@ -337,7 +345,7 @@ int FileGroup::read_at_end() {
         tail_known_ = 0;
     }
     end_ = rd_;
-    end_reads_++;
+    if (end_reads_ < LONG_MAX) end_reads_++;
     return code;
 }
 
@@ -369,9 +377,8 @@ int FileGroup::seek(long t) {
         if (!past_end) pos = offset_ + unit * decoder_.unit_bytes;
     }
     untouched_ = false;
-    struct stat st;
-    bool regular = fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
-    if (past_end || (regular && pos > st.st_size)) {
+    long length = file_length(file_);
+    if (past_end || (length >= 0 && pos > length)) {
         // Beyond the end of the data: reads fail from now on, and the
         // counters go on as they were.
         clear_buffers(frame_of(rd_));
@@ -383,10 +390,11 @@ int FileGroup::seek(long t) {
         update_fast_end();
         return -1;
     }
-    if (lseek(fd_, pos, SEEK_SET) < 0) {
+    if (std::fseek(file_, pos, SEEK_SET) != 0) {
         report("isigsettime: improper seek on signal group %d\n", number_);
         return -1;
     }
+    file_pos_ = pos;
     clear_buffers(t);
     tail_known_ = 0;
     primed_ = false;
@@ -402,8 +410,10 @@ int FileGroup::seek(long t) {
 }
 
 long FileGroup::frames_hint() const {
+    // Local files only: a remote one would be asked for its pages again.
     struct stat st;
-    if (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    int fd = fileno(file_);
+    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
     long bytes = std::max(0L, static_cast<long>(st.st_size) - offset_);
     long units = bytes / decoder_.unit_bytes + (bytes % decoder_.unit_bytes != 0);
     if (units > LONG_MAX / decoder_.unit_samples) return LONG_MAX / values_;
@@ -416,8 +426,8 @@ void FileGroup::rewind_prolog() {
     // of its prolog: that seek fails and changes nothing, and the first
     // read meets the unexpected end of the file.
     if (untouched_) {
-        struct stat st;
-        bool short_file = fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) && offset_ > st.st_size;
+        long length = file_length(file_);
+        bool short_file = length >= 0 && offset_ > length;
         if (!short_file) {
             checks_ = false;
             update_fast_end();

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -154,7 +155,7 @@ public:
     }
     // Frames the file can hold from sample 0 on, from its size and the
     // frame layout (a last partial unit counted whole); -1 for a file that
-    // is not a regular file.
+    // is not a regular local file.
     long frames_hint() const;
 
 private:
@@ -165,16 +166,27 @@ private:
     void update_fast_end();
     int read_at_end();
     int verdict();
-    long frame_of(const WFDB_Sample *p) const { return buf_frame0_ + (p - buf_) / values_; }
+    // Frame numbers and read counts stop at LONG_MAX: a file whose size is
+    // unknown (not a regular file) can be sought to any frame, however
+    // close to the largest time.
+    long frame_of(const WFDB_Sample *p) const {
+        long frame;
+        return __builtin_add_overflow(buf_frame0_, (p - buf_) / values_, &frame) ? LONG_MAX : frame;
+    }
+    long reads_made() const {
+        long reads;
+        return __builtin_add_overflow(frame_of(rd_), end_reads_, &reads) ? LONG_MAX : reads;
+    }
     void clear_buffers(long frame);
     void add_to_sums(const WFDB_Sample *frame, int count);
 
     std::FILE *file_;
-    int fd_;
     const Decoder &decoder_;
     int number_;
     bool verify_checksums_;
 
+    size_t block_;                // the file is read in blocks of this size
+    long file_pos_ = 0;           // where the next read starts
     std::vector<unsigned char> raw_;
     size_t raw_pos_ = 0, raw_len_ = 0;
     bool file_ended_ = false;     // read() gave 0: no more bytes
