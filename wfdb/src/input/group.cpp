@@ -448,6 +448,17 @@ int FileGroup::seek(long t) {
     return 0;
 }
 
+long FileGroup::frames_hint() const {
+    // Local files only: a remote one would be asked for its pages again.
+    struct stat st;
+    int fd = fileno(file_);
+    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    long bytes = std::max(0L, static_cast<long>(st.st_size) - offset_);
+    long units = bytes / decoder_.unit_bytes + (bytes % decoder_.unit_bytes != 0);
+    if (units > LONG_MAX / decoder_.unit_samples) return LONG_MAX / values_;
+    return units * decoder_.unit_samples / values_;
+}
+
 void FileGroup::rewind_prolog() {
     // Nothing read yet: the group is at frame 0 already. Positioning there
     // counts as a seek, which ends the checks, unless the file stops short

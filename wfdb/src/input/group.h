@@ -8,8 +8,10 @@
 // what counts for the end-of-data and checksum checks.
 #pragma once
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -136,6 +138,26 @@ public:
         base_ = rd_;
         return true;
     }
+    // Runs of frames: how many the decoded block holds that need no check,
+    // and copying n of them (n <= fast_frames()) into rows `stride` values
+    // apart.
+    long fast_frames() const { return static_cast<long>((fast_end_ - rd_) / values_); }
+    void take_frames(WFDB_Sample *out, long n, long stride) {
+        const size_t values = static_cast<size_t>(values_);
+        if (stride == values_) {
+            std::memcpy(out, rd_, static_cast<size_t>(n) * values * sizeof(WFDB_Sample));
+        } else {
+            const WFDB_Sample *p = rd_;
+            for (long j = 0; j < n; j++, out += stride, p += values)
+                for (size_t i = 0; i < values; i++) out[i] = p[i];
+        }
+        rd_ += static_cast<size_t>(n) * values;
+        base_ = rd_;
+    }
+    // Frames the file can hold from sample 0 on, from its size and the
+    // frame layout (a last partial unit counted whole); -1 for a file that
+    // is not a regular local file.
+    long frames_hint() const;
 
 private:
     long frames_in_window() const override { return (rd_ - base_) / values_; }
