@@ -1,4 +1,4 @@
-// getvec and getframe passes over MIT-BIH record 100 (650,000 frames of two
+// getvec, getframe and wfdb_getvecs passes over MIT-BIH record 100 (650,000 frames of two
 // format-212 signals), in ns per frame. Run from anywhere; the record is
 // read in place from the shared corpus (TAVO_SHARED_DIR or ../shared).
 #include <chrono>
@@ -30,6 +30,23 @@ double pass(Read read, std::vector<WFDB_Sample> &v, long &frames, long &sum) {
     auto ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
     frames = n;
     sum = total;
+    return n ? ns / static_cast<double>(n) : 0;
+}
+
+// The same pass through wfdb_getvecs, in runs of 16,384 frames.
+double bulk_pass(long &frames) {
+    isigsettime(0);
+    std::vector<WFDB_Sample> run(16384 * static_cast<size_t>(wfdb_getvec_size()) + 1);
+    long n = 0;
+    int status = 0;
+    auto start = Clock::now();
+    for (;;) {
+        long done = wfdb_getvecs(run.data(), 16384, &status);
+        n += status < 0 ? done - 1 : done;
+        if (status < 0) break;
+    }
+    auto ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+    frames = n;
     return n ? ns / static_cast<double>(n) : 0;
 }
 
@@ -72,13 +89,17 @@ int main(int argc, char **argv) {
         std::free(info[i].units);
     }
     std::vector<WFDB_Sample> v(static_cast<size_t>(wfdb_getframe_size()) + 1);
-    double best_vec = 1e9, best_frame = 1e9, best_floor = 1e9;
+    double best_vec = 1e9, best_frame = 1e9, best_floor = 1e9, best_bulk = 1e9;
     long frames = 0, sum = 0;
     for (int r = 0; r < rounds; r++) {
         double t = pass([](WFDB_Sample *p) { return getvec(p); }, v, frames, sum);
         if (t < best_vec) best_vec = t;
         t = pass([](WFDB_Sample *p) { return getframe(p); }, v, frames, sum);
         if (t < best_frame) best_frame = t;
+        long bulk_frames = 0;
+        t = bulk_pass(bulk_frames);
+        if (t < best_bulk) best_bulk = t;
+        if (bulk_frames != frames) std::fprintf(stderr, "getvec_bench: wfdb_getvecs read %ld frames\n", bulk_frames);
         t = floor_pass(frames);
         if (t < best_floor) best_floor = t;
     }
@@ -86,6 +107,7 @@ int main(int argc, char **argv) {
                 frames, nsig, sum);
     std::printf("getvec   pass: %.2f ns/frame (best of %d)\n", best_vec, rounds);
     std::printf("getframe pass: %.2f ns/frame (best of %d)\n", best_frame, rounds);
+    std::printf("wfdb_getvecs in runs of 16384: %.2f ns/frame (best of %d)\n", best_bulk, rounds);
     std::printf("for scale, a shared-library call that only copies a stored frame: %.2f ns/frame\n",
                 best_floor);
     wfdbquit();

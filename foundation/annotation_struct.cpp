@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "gateway.h"
+#include "host_call.h"
 
 namespace tavo {
 
@@ -56,29 +57,56 @@ WFDB_Annotator annotator_arg(const mxArray *value) {
     return static_cast<WFDB_Annotator>(integer_arg(value, "ANNOTATOR", 0, 0xFFFFFFFFLL));
 }
 
-mxArray *annotation_struct_array(mwSize n, mxArray **slot) {
-    mxArray *array = mxCreateStructMatrix(n, 1, kAnnotationFieldCount,
-                                          const_cast<const char **>(kAnnotationFields));
-    *slot = array;
-    return array;
+AnnotationColumns::AnnotationColumns(mwSize n)
+    : n_(n), aux_of_(mxCreateDoubleMatrix(n, 1, mxREAL)), texts_(mxCreateCellMatrix(n + 1, 1)) {
+    for (mxArray *&column : numbers_) column = mxCreateDoubleMatrix(n, 1, mxREAL);
+    mxSetCell(texts_, 0, mxCreateString(""));
 }
 
-void set_annotation(mxArray *array, mwIndex i, const WFDB_Annotation &a) {
-    mxSetFieldByNumber(array, i, kTime, mxCreateDoubleScalar(static_cast<double>(a.time)));
-    mxSetFieldByNumber(array, i, kAnntyp, mxCreateDoubleScalar(static_cast<signed char>(a.anntyp)));
-    mxSetFieldByNumber(array, i, kSubtyp, mxCreateDoubleScalar(a.subtyp));
-    mxSetFieldByNumber(array, i, kChan, mxCreateDoubleScalar(a.chan));
-    mxSetFieldByNumber(array, i, kNum, mxCreateDoubleScalar(a.num));
+void AnnotationColumns::set(mwIndex i, const WFDB_Annotation &a) {
+    mxGetPr(numbers_[kTime])[i] = static_cast<double>(a.time);
+    mxGetPr(numbers_[kAnntyp])[i] = static_cast<signed char>(a.anntyp);
+    mxGetPr(numbers_[kSubtyp])[i] = a.subtyp;
+    mxGetPr(numbers_[kChan])[i] = a.chan;
+    mxGetPr(numbers_[kNum])[i] = a.num;
     // The text runs to the first zero byte; the library's aux strings end in
     // one within the 255 bytes a length byte can count.
-    char text[256] = "";
-    if (a.aux != nullptr && a.aux[0] != 0) {
+    double &aux = mxGetPr(aux_of_)[i];
+    aux = 1;
+    if (a.aux != nullptr && a.aux[0] != 0 && a.aux[1] != 0) {
+        char text[256];
         const char *p = reinterpret_cast<const char *>(a.aux + 1);
         size_t n = strnlen(p, sizeof text - 1);
         std::memcpy(text, p, n);
         text[n] = '\0';
+        mxSetCell(texts_, text_count_, mxCreateString(text));
+        aux = static_cast<double>(++text_count_);
     }
-    mxSetFieldByNumber(array, i, kAux, mxCreateString(text));
+}
+
+mxArray *AnnotationColumns::struct_array() {
+    // struct("time", {...}, ..., "aux", {...}): each field from a column
+    // of cells.
+    mxArray *args[2 * kAnnotationFieldCount];
+    for (int f = 0; f < kAnnotationFieldCount; f++) args[2 * f] = mxCreateString(kAnnotationFields[f]);
+    for (int f = kTime; f <= kNum; f++) args[2 * f + 1] = call_host("num2cell", {numbers_[f]});
+    // The aux column: texts_(aux_of_), one shared "" for every annotation
+    // without a text.
+    const char *index_fields[] = {"type", "subs"};
+    mxArray *index = mxCreateStructMatrix(1, 1, 2, index_fields);
+    mxSetField(index, 0, "type", mxCreateString("()"));
+    mxArray *subs = mxCreateCellMatrix(1, 1);
+    mxSetCell(subs, 0, aux_of_);
+    mxSetField(index, 0, "subs", subs);
+    mxSetM(texts_, text_count_);
+    args[2 * kAux + 1] = call_host("subsref", {texts_, index});
+    mxArray *array = call_host("struct", 2 * kAnnotationFieldCount, args);
+    for (mxArray *spent : args) mxDestroyArray(spent);
+    for (mxArray *spent : numbers_) mxDestroyArray(spent);
+    mxDestroyArray(texts_);
+    mxDestroyArray(index);
+    aux_of_ = texts_ = nullptr;
+    return array;
 }
 
 AnnotationFields check_annotations(const mxArray *annotations) {

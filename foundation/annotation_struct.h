@@ -15,14 +15,32 @@ extern const char *const kAnnotationFields[kAnnotationFieldCount];
 // ANNOTATOR: the library's own number (from 0), truncated toward zero.
 WFDB_Annotator annotator_arg(const mxArray *value);
 
-// An n-by-1 struct array of annotation structures, stored in *slot as soon
-// as it is created, to be filled with set_annotation.
-mxArray *annotation_struct_array(mwSize n, mxArray **slot);
+// An n-by-1 struct array of annotation structures, gathered column by
+// column and built at the end by the host's own functions (num2cell,
+// subsref, struct), which make its thousands of small values far faster
+// than one mxArray per field can.
+class AnnotationColumns {
+public:
+    explicit AnnotationColumns(mwSize n);
+    AnnotationColumns(const AnnotationColumns &) = delete;
+    AnnotationColumns &operator=(const AnnotationColumns &) = delete;
 
-// Element i from a library annotation: the numbers as doubles (anntyp,
-// subtyp and num signed, chan unsigned), aux as its text up to the first
-// zero byte after the length byte, or "" when there is none.
-void set_annotation(mxArray *array, mwIndex i, const WFDB_Annotation &a);
+    // Element i from a library annotation: the numbers as doubles (anntyp,
+    // subtyp and num signed, chan unsigned), aux as its text up to the
+    // first zero byte after the length byte, or "" when there is none.
+    void set(mwIndex i, const WFDB_Annotation &a);
+
+    // The struct array, with the six fields in order; the columns are
+    // spent.
+    mxArray *struct_array();
+
+private:
+    mwSize n_;
+    mxArray *numbers_[5];  // n-by-1 each: time, anntyp, subtyp, chan, num
+    mxArray *aux_of_;      // n-by-1: 1 for "", k + 1 for the k-th text
+    mxArray *texts_;    // "" and then each non-empty aux text
+    mwSize text_count_ = 1;
+};
 
 // The field numbers of ANNOTATIONS, in the order of kAnnotationFields.
 struct AnnotationFields {

@@ -3,6 +3,8 @@
 #include <wfdb/wfdb.h>
 
 #include "gateway.h"
+#include "result_matrix.h"
+#include "sample_rows.h"
 
 namespace tavo {
 
@@ -19,6 +21,99 @@ mwSize count_vectors(WFDB_Sample *buffer) {
     return count;
 }
 
+[[noreturn]] void raise_read_failure(int status) {
+    const CodeMessage codes[] = {
+        {-4, "Failure: checksum error"},
+        {-3, "Failure: unexpected physical end of file"}};
+    raise_library_code(status, codes, "Unexpected Failure", Fallback::print_code);
+}
+
+#ifdef WFDB_HAVE_BULK_READS
+
+// Reads go through the library in runs of about this many values: few
+// calls, and a buffer that stays in the cache.
+constexpr long kRunValues = 32 * 1024;
+
+struct Runs {
+    ReadKind kind;
+    int width;          // values one read writes
+    long frames;        // reads per run
+    WFDB_Sample *buffer;
+
+    explicit Runs(ReadKind k) : kind(k) {
+        width = kind == ReadKind::vector ? wfdb_getvec_size() : wfdb_getframe_size();
+        frames = width > 0 ? (kRunValues + width - 1) / width : kRunValues;
+        buffer = static_cast<WFDB_Sample *>(mxMalloc(static_cast<mwSize>(frames * (width > 0 ? width : 1)) *
+                                                     sizeof(WFDB_Sample)));
+    }
+    long read(long n, int *status) const {
+        return kind == ReadKind::vector ? wfdb_getvecs(buffer, n, status) : wfdb_getframes(buffer, n, status);
+    }
+};
+
+// Rows first ... m - 1 of the matrix, read in runs; a negative code ends
+// the call with its message, as it would a single read.
+void read_rows(mxArray *matrix, mwSize first, ReadKind kind) {
+    mwSize m = mxGetM(matrix), columns = mxGetN(matrix);
+    double *out = mxGetPr(matrix);
+    Runs runs(kind);
+    for (mwSize r = first; r < m;) {
+        long want = static_cast<long>(m - r < static_cast<mwSize>(runs.frames) ? m - r : runs.frames);
+        int status = 0;
+        long done = runs.read(want, &status);
+        if (status < 0) raise_read_failure(status);
+        store_rows(runs.buffer, static_cast<mwSize>(done), runs.width, out, m, columns, r);
+        r += static_cast<mwSize>(done);
+    }
+    mxFree(runs.buffer);
+}
+
+// The one-input form in one pass, where the library says one pass gives
+// what counting and reading again give: every vector from the start into
+// a matrix sized by the library's hint, trimmed (or grown) to what
+// arrived, and the reading left where the second pass would leave it.
+// False, having done nothing, where the library cannot say so.
+bool read_whole_record(unsigned nsig, ReadKind kind, mxArray **result) {
+    long hint = wfdb_getvecs_hint();
+    if (hint < 0) return false;
+    // The hint is only a bound: a checksum failure at a short stated length
+    // ends the reading early. A matrix that large is not made on it (two
+    // passes need only what arrives).
+    constexpr long kOnePassValues = 1L << 27;  // 1 GiB of doubles
+    if (nsig > 0 && hint > kOnePassValues / static_cast<long>(nsig)) return false;
+    isigsettime(0);
+    mwSize capacity = static_cast<mwSize>(hint < 0xFFFFFFFFL ? hint : 0xFFFFFFFFL);
+    mxArray *matrix = result_matrix(capacity, nsig);
+    Runs runs(kind);
+    mwSize count = 0;
+    for (;;) {
+        int status = 0;
+        long done = runs.read(runs.frames, &status);
+        long rows = status < 0 ? done - 1 : done;
+        if (count + static_cast<mwSize>(rows) > capacity) {
+            // More than the file held when it was measured.
+            mxArray *bigger = with_rows(matrix, 2 * capacity + static_cast<mwSize>(runs.frames));
+            mxDestroyArray(matrix);
+            matrix = bigger;
+            capacity = mxGetM(matrix);
+        }
+        store_rows(runs.buffer, static_cast<mwSize>(rows), runs.width, mxGetPr(matrix), capacity, nsig, count);
+        count += static_cast<mwSize>(rows);
+        if (status < 0) break;
+    }
+    mxFree(runs.buffer);
+    if (count != capacity) {
+        mxArray *trimmed = with_rows(matrix, count);
+        mxDestroyArray(matrix);
+        matrix = trimmed;
+    }
+    *result = matrix;
+    isigsettime(static_cast<WFDB_Time>(count));
+    return true;
+}
+
+#endif
+
 }  // namespace
 
 void read_sample_matrix(int nrhs, const mxArray *prhs[], mxArray **result, ReadKind kind) {
@@ -26,11 +121,12 @@ void read_sample_matrix(int nrhs, const mxArray *prhs[], mxArray **result, ReadK
     require_at_most(nrhs, 3, "Too many input arguments");
 
     unsigned nsig = count_arg(prhs[0], "NSIG");
-    WFDB_Sample *buffer = sample_buffer(nsig, kind);
-
+#ifdef WFDB_HAVE_BULK_READS
+    if (nrhs == 1 && read_whole_record(nsig, kind, result)) return;
+#endif
     mwSize nsamp;
     if (nrhs == 1) {
-        nsamp = count_vectors(buffer);
+        nsamp = count_vectors(sample_buffer(nsig, kind));
     } else {
         nsamp = count_arg(prhs[1], "NSAMP");
         if (nrhs == 3) {
@@ -40,18 +136,18 @@ void read_sample_matrix(int nrhs, const mxArray *prhs[], mxArray **result, ReadK
         }
     }
 
-    *result = mxCreateDoubleMatrix(nsamp, nsig, mxREAL);
+    *result = result_matrix(nsamp, nsig);
+#ifdef WFDB_HAVE_BULK_READS
+    read_rows(*result, 0, kind);
+#else
+    WFDB_Sample *buffer = sample_buffer(nsig, kind);
     double *out = mxGetPr(*result);
     for (mwSize r = 0; r < nsamp; r++) {
         int status = kind == ReadKind::vector ? getvec(buffer) : getframe(buffer);
-        if (status < 0) {
-            const CodeMessage codes[] = {
-                {-4, "Failure: checksum error"},
-                {-3, "Failure: unexpected physical end of file"}};
-            raise_library_code(status, codes, "Unexpected Failure", Fallback::print_code);
-        }
+        if (status < 0) raise_read_failure(status);
         for (mwSize c = 0; c < nsig; c++) out[r + c * nsamp] = buffer[c];
     }
+#endif
 }
 
 }  // namespace tavo

@@ -61,9 +61,10 @@ void mexFunction(int /*nlhs*/, mxArray *plhs[], int nrhs, const mxArray *prhs[])
         if (static_cast<double>(count) > maxcount) count = static_cast<mwSize>(std::trunc(maxcount));
     }
 
-    mxArray *annotations = tavo::annotation_struct_array(count, &plhs[0]);
+    tavo::AnnotationColumns annotations(count);
     for (mwIndex i = 0; i < count; i++) {
         getann(annotator, &a);
-        tavo::set_annotation(annotations, i, a);
+        annotations.set(i, a);
     }
+    plhs[0] = annotations.struct_array();
 }

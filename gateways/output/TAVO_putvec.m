@@ -9,7 +9,8 @@
 %   are truncated toward zero; -32768 (or NaN) is written as the format's
 %   invalid sample; values beyond a format's range wrap, except in format
 %   8, where a step larger than the format can hold is clamped and the
-%   signal catches up on later samples. Further columns are ignored; an
+%   signal catches up on later samples, and in the FLAC formats (508, 516,
+%   524), where they are clamped to the range. Further columns are ignored; an
 %   empty SAMPLES writes nothing. The header's length and checksums follow
 %   every sample written.
 %

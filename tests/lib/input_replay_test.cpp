@@ -5,10 +5,12 @@
 // calls are patched first; each patch says what ours does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -257,17 +259,27 @@ std::string patch(const std::string &record, json &experiment, int groups, const
     return data_dir;
 }
 
-void check_record(const std::string &record, const replay::Setup &setup) {
+// Patches an experiment of a record (the record's document given) and
+// returns the directory its rows files are to be read from.
+using Patch = std::function<std::string(const std::string &record, json &experiment, const json &doc,
+                                        const std::string &data_dir)>;
+
+void check_record(const std::string &record, const replay::Setup &setup, const Patch &patch_experiment) {
     json doc = replay::load(setup.data_dir + "/" + record + ".json");
-    int groups = groups_opened(doc);
     for (json &experiment : doc["experiments"]) {
         std::string name = experiment["name"].get<std::string>();
         if (!is_input_experiment(name)) continue;
         SCOPED_TRACE(record + ": " + name);
         replay::Setup patched = setup;
-        patched.data_dir = patch(record, experiment, groups, setup.data_dir);
+        patched.data_dir = patch_experiment(record, experiment, doc, setup.data_dir);
         for (const auto &problem : replay::check_experiment(experiment, patched)) ADD_FAILURE() << problem;
     }
+}
+
+void check_record(const std::string &record, const replay::Setup &setup) {
+    check_record(record, setup, [](const std::string &r, json &experiment, const json &doc, const std::string &dir) {
+        return patch(r, experiment, groups_opened(doc), dir);
+    });
 }
 
 class ReferenceRecord : public ::testing::TestWithParam<std::string> {};
@@ -286,6 +298,91 @@ TEST_P(CorpusRecord, InputExperiments) {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, CorpusRecord, ::testing::ValuesIn(records_of(replay::corpus_expected())),
+                         [](const ::testing::TestParamInfo<std::string> &param) { return param.param; });
+
+// The FLAC records, as 10.7.0 read them. Where signals have several
+// samples per frame, ours keeps the low-resolution mean truncated toward
+// zero (10.7.0 rounds it); those vectors are derived here from the frames
+// 10.7.0 read.
+
+std::vector<std::vector<long>> frames_of(const std::string &path) {
+    std::vector<std::vector<long>> rows;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::vector<long> row;
+        size_t at = 0;
+        while (at < line.size()) {
+            size_t end = line.find(' ', at);
+            if (end == std::string::npos) end = line.size();
+            if (end > at) row.push_back(std::stol(line.substr(at, end - at)));
+            at = end + 1;
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::vector<long> truncated_means(const std::vector<long> &frame, const std::vector<int> &spf) {
+    std::vector<long> v;
+    size_t at = 0;
+    for (int n : spf) {
+        long sum = 0;
+        bool invalid = false;
+        for (int k = 0; k < n; k++, at++) {
+            invalid = invalid || frame[at] == -32768;
+            sum += frame[at];
+        }
+        v.push_back(invalid ? -32768 : sum / n);
+    }
+    return v;
+}
+
+// Returns the directory the patched rows are in.
+std::string patch_lowres_means(const std::string &record, json &experiment, const json &doc,
+                               const std::string &data_dir) {
+    const std::string name = experiment["name"];
+    if (name != "read_getvec" && !(name.rfind("isigsettime ", 0) == 0 && name.find("highres") == std::string::npos))
+        return data_dir;
+    std::vector<int> spf;
+    for (const json &e : doc["experiments"])
+        if (e["name"] == "open")
+            for (const json &si : e["calls"][1]["siginfo"]) spf.push_back(si["spf"]);
+    if (std::all_of(spf.begin(), spf.end(), [](int n) { return n == 1; })) return data_dir;
+    auto frames = frames_of(data_dir + "/" + record + ".frame.txt");
+    std::string scratch = replay::scratch_dir("flac_" + record + "_" + std::to_string(std::hash<std::string>()(name)));
+    long t = 0;
+    for (json &call : experiment["calls"]) {
+        const std::string fn = call["fn"];
+        if (fn == "isigsettime") t = call["args"][0].get<long>();
+        if (fn != "getvec") continue;
+        if (call.contains("repeat")) {
+            std::string rows;
+            for (long f = 0; f < call["count"].get<long>(); f++) {
+                auto v = truncated_means(frames[static_cast<size_t>(f)], spf);
+                for (size_t i = 0; i < v.size(); i++) rows += (i ? " " : "") + std::to_string(v[i]);
+                rows += "\n";
+            }
+            std::ofstream(scratch + "/lowres.txt") << rows;
+            call["rows"] = "lowres.txt";
+            call.erase("same_rows_as_first_pass");
+        } else if (call.contains("vector")) {
+            call["vector"] = truncated_means(frames[static_cast<size_t>(t++)], spf);
+        }
+    }
+    return scratch;
+}
+
+class FlacRecord : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(FlacRecord, InputExperiments) {
+#ifndef TAVO_WITH_FLAC
+    GTEST_SKIP() << "built without libFLAC";
+#endif
+    check_record(GetParam(), replay::flac_setup(), patch_lowres_means);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, FlacRecord, ::testing::ValuesIn(records_of(replay::flac_expected())),
                          [](const ::testing::TestParamInfo<std::string> &param) { return param.param; });
 
 // ---------------------------------------------------------------------------

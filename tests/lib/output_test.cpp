@@ -7,6 +7,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -31,6 +32,7 @@ struct WriteCase {
     std::map<std::string, std::string> files;  // name -> expected bytes
     json readback;                             // calls, or null
     std::map<std::string, std::string> rows;   // rows files the read-back is compared with
+    std::set<std::string> unchecked;           // written, but checked by the read-back only
 };
 
 std::vector<std::string> case_names() {
@@ -44,10 +46,10 @@ std::vector<std::string> case_names() {
     return names;
 }
 
-WriteCase load_case(const std::string &name) {
+WriteCase load_case(const std::string &name, const std::string &root = replay::reference_writes()) {
     WriteCase w;
     w.name = name;
-    w.folder = replay::reference_writes() + "/" + name;
+    w.folder = root + "/" + name;
     json doc = replay::load(w.folder + "/case.json");
     w.inputs = doc["inputs"];
     w.calls = doc["experiment"]["calls"];
@@ -217,7 +219,9 @@ void check_write_case(WriteCase w) {
     for (const auto &[name, bytes] : w.files) {
         std::string ours = replay::read_file(dir + "/" + name);
         EXPECT_TRUE(present.count(name)) << name << " was not written";
-        EXPECT_EQ(replay::hex_of(ours), replay::hex_of(bytes)) << name;
+        if (!w.unchecked.count(name)) {
+            EXPECT_EQ(replay::hex_of(ours), replay::hex_of(bytes)) << name;
+        }
     }
     for (const std::string &name : present)
         EXPECT_TRUE(inputs.count(name) || w.files.count(name)) << "unexpected file " << name;
@@ -230,6 +234,98 @@ void check_write_case(WriteCase w) {
             std::ofstream(reading.data_dir + "/" + name, std::ios::binary) << text;
         for (const auto &problem : replay::check_experiment({{"calls", w.readback}}, reading))
             ADD_FAILURE() << problem;
+    }
+}
+
+// The FLAC write cases, written by 10.7.0 with the libFLAC release that
+// Debian ships: ours must give the same bytes.
+const std::map<std::string, std::function<void(WriteCase &)>> &flac_departures() {
+    static const std::map<std::string, std::function<void(WriteCase &)>> table = {
+        // Values beyond 8 bits are clamped to -127..127 (-128 stays the
+        // invalid code) instead of wrapped, and the checksum is that of the
+        // values stored, so the record reads back whole. The signal file
+        // then differs from 10.7.0's; the read-back checks its samples.
+        {"flac508_range",
+         [](WriteCase &w) {
+             long sum = 0;
+             std::string rows;
+             for (const auto &row : rows_of(replay::read_file(w.folder + "/rows.txt"))) {
+                 long v = std::max(-127L, std::min(127L, row[0]));
+                 if (row[0] == -128) v = -128;
+                 sum += v;
+                 rows += std::to_string(v == -128 ? -32768 : v) + "\n";
+             }
+             replace_once(w.files["wf8r.hea"], " 0 0 514 0 ", " 0 0 " + std::to_string(sum) + " 0 ");
+             w.unchecked.insert("wf8r.dat");
+             w.readback[1]["siginfo"][0]["cksum"] = sum;
+             expect_complete_readback(w.readback, 13, "clamped.txt");
+             w.rows["clamped.txt"] = rows;
+         }},
+    };
+    return table;
+}
+
+TEST(Writes, FlacCases) {
+#ifndef TAVO_WITH_FLAC
+    GTEST_SKIP() << "built without libFLAC";
+#endif
+    std::set<std::string> names;
+    list_files(replay::flac_writes(), "", names);
+    for (const std::string &file : names) {
+        if (file.size() < 10 || file.substr(file.size() - 10) != "/case.json") continue;
+        std::string name = file.substr(0, file.size() - 10);
+        SCOPED_TRACE(name);
+        WriteCase w = load_case(name, replay::flac_writes());
+        auto patch = flac_departures().find(name);
+        if (patch != flac_departures().end()) patch->second(w);
+        check_write_case(w);
+    }
+}
+
+// The FLAC records that 10.7.0 wrote, written again from the frames it
+// read back from them: the same bytes (fcut was cut short after writing,
+// and flacformats comes from another libFLAC).
+TEST(Writes, FlacRecordsRewritten) {
+#ifndef TAVO_WITH_FLAC
+    GTEST_SKIP() << "built without libFLAC";
+#endif
+    json index = replay::load(replay::flac_expected() + "/index.json");
+    for (const json &r : index["records"]) {
+        const std::string name = r["name"];
+        if (name == "fcut" || name == "flacformats") continue;
+        SCOPED_TRACE(name);
+        json doc = replay::load(replay::flac_expected() + "/" + name + ".json");
+        json open, frames, freq;
+        for (json &e : doc["experiments"]) {
+            if (e["name"] == "open") open = e["calls"][1];
+            if (e["name"] == "read_getframe") frames = e["calls"][3];
+            if (e["name"] == "freq_lowres") freq = e["calls"][5];
+        }
+        json signals = open["siginfo"];
+        for (json &si : signals) si["nsamp"] = si["cksum"] = si["initval"] = 0;
+        long count = frames["count"];
+        json calls = json::array({
+            {{"fn", "setsampfreq"}, {"args", {freq["ret"]}}, {"ret", 0}},
+            {{"fn", "osigfopen"}, {"args", {signals, signals.size()}}, {"ret", signals.size()}},
+            {{"fn", "putvec"}, {"repeat", "once per row"}, {"rows", frames["rows"]}, {"count", count},
+             {"rets", {{signals.size(), count}}}},
+            {{"fn", "newheader"}, {"args", {name}}, {"ret", 0}},
+            {{"fn", "wfdbquit"}, {"args", json::array()}},
+        });
+        std::string dir = replay::scratch_dir("flac_rewritten/" + name);
+        std::ofstream(dir + "/" + frames["rows"].get<std::string>(), std::ios::binary)
+            << replay::read_file(replay::flac_expected() + "/" + frames["rows"].get<std::string>());
+        replay::Setup setup;
+        setup.working_dir = dir;
+        setup.data_dir = dir;
+        setup.env["WFDB"] = ".";
+        for (const auto &problem : replay::check_experiment({{"calls", calls}}, setup)) ADD_FAILURE() << problem;
+        for (const json &f : r["files"]) {
+            std::string file = f;
+            EXPECT_EQ(replay::hex_of(replay::read_file(dir + "/" + file)),
+                      replay::hex_of(replay::read_file(replay::flac_records() + "/" + file)))
+                << file;
+        }
     }
 }
 

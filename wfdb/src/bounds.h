@@ -28,4 +28,9 @@ inline void count_one(long &counter) {
     if (counter < LONG_MAX) counter++;
 }
 
+// n more (n >= 0), stopping at LONG_MAX.
+inline void count_some(long &counter, long n) {
+    counter = counter > LONG_MAX - n ? LONG_MAX : counter + n;
+}
+
 }  // namespace wfdb

@@ -1,12 +1,13 @@
 // wfdbquit, and what happens when the library is unloaded or the process
 // exits: no written data may be lost, so every output signal file and
-// output annotation file is completed then.
+// output annotation file is completed then, and libcurl is released.
 #include <wfdb/wfdb.h>
 
 #include "annotations/annotations.h"
 #include "convert.h"
 #include "info.h"
 #include "input.h"
+#include "netfiles/netfiles.h"
 #include "output.h"
 #include "params.h"
 #include "path.h"
@@ -26,6 +27,10 @@ namespace {
 // Runs at dlclose (Octave's "clear all", "clear mex") and at exit. The
 // library's state lives in never-destroyed singletons, so it is still
 // intact here whatever order the runtime tears things down in.
-__attribute__((destructor)) void complete_files_on_unload() { wfdbquit(); }
+__attribute__((destructor)) void complete_files_on_unload() {
+    wfdbquit();
+    // libcurl goes with the library, so that reloading it starts afresh.
+    wfdb::net::shutdown();
+}
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "path.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -12,11 +13,14 @@
 #include <wfdb/wfdb.h>
 
 #include "messages.h"
+#include "netfiles/netfiles.h"
 #include "params.h"
 
 #ifndef WFDB_DBDIR
 #define WFDB_DBDIR "/usr/local/database"
 #endif
+// With WFDB unset, names not found locally are looked for on PhysioNet.
+#define WFDB_DEFAULT_PATH ". " WFDB_DBDIR " http://physionet.org/physiobank/database"
 
 namespace wfdb {
 namespace {
@@ -38,13 +42,7 @@ PathState &state() {
 }
 
 std::string read_path_file(const char *name) {
-    std::string text;
-    if (std::FILE *f = std::fopen(name, "rb")) {
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-        std::fclose(f);
-    }
+    std::string text = read_local_file(name);
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
         text.pop_back();
     return text;
@@ -67,8 +65,10 @@ std::string expand_indirect(std::string path) {
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // Components are separated by whitespace, ';' or ':'; a ':' followed by
-// "//" belongs to a URL. A component that starts at a ':' or ';' is empty,
-// and an empty component means "the name as given".
+// "//" belongs to a URL, and so does every ':' of its authority (a port,
+// an IPv6 address, user:password@), up to the first '/' after the "//".
+// A component that starts at a ':' or ';' is empty, and an empty component
+// means "the name as given".
 std::vector<std::string> split_path(const std::string &path) {
     std::vector<std::string> parts;
     size_t p = 0, n = path.size();
@@ -76,10 +76,13 @@ std::vector<std::string> split_path(const std::string &path) {
         while (p < n && is_blank(path[p])) p++;
         if (p >= n) break;
         size_t start = p;
+        bool in_authority = false;
         while (p < n && !is_blank(path[p]) && path[p] != ';') {
-            if (path[p] == ':') {
+            if (path[p] == '/') in_authority = false;
+            if (path[p] == ':' && !in_authority) {
                 if (path.compare(p + 1, 2, "//") == 0) {
                     p += 3;
+                    in_authority = true;
                     continue;
                 }
                 break;
@@ -103,15 +106,16 @@ void ensure_initialised() {
     if (s.initialised) return;
     s.initialised = true;
     const char *env = std::getenv("WFDB");
-    std::string path = env ? env : ". " WFDB_DBDIR;
+    std::string path = env ? env : WFDB_DEFAULT_PATH;
     path = expand_indirect(path);
     s.initial = path;
     s.has_initial = true;
     set_path(path);
 }
 
-// Expands %r (the current record), %Nr (its first N characters) and %x (x)
-// in a path component.
+// Expands %r (the current record), %Nr (its first N characters, N a digit
+// from 1 to 9) and %x (x) in a path component; so a percent-escape of a URL
+// loses its '%' ("%20" gives "20").
 std::string expand_component(const std::string &component) {
     std::string out;
     const std::string &rec = params().currec;
@@ -121,20 +125,15 @@ std::string expand_component(const std::string &component) {
             out += c;
             continue;
         }
-        size_t j = i + 1;
-        size_t width = 0;
-        bool has_width = false;
-        while (j < component.size() && component[j] >= '0' && component[j] <= '9') {
-            width = width * 10 + static_cast<size_t>(component[j] - '0');
-            has_width = true;
-            j++;
+        char next = component[++i];
+        if (next == 'r') {
+            out += rec;
+        } else if (next >= '1' && next <= '9' && i + 1 < component.size() && component[i + 1] == 'r') {
+            out += rec.substr(0, static_cast<size_t>(next - '0'));
+            i++;
+        } else {
+            out += next;
         }
-        if (j < component.size() && component[j] == 'r') {
-            out += has_width ? rec.substr(0, width) : rec;
-        } else if (j < component.size()) {
-            out += component[j];
-        }
-        i = j;
     }
     return out;
 }
@@ -191,7 +190,57 @@ bool make_parent_directories(const std::string &name) {
     return true;
 }
 
+// Opens one candidate name: a URL through the network layer, anything
+// else as a local file.
+std::FILE *open_candidate(const std::string &name) {
+    if (net::available() && net::is_url(name)) return net::open(name);
+    return std::fopen(name.c_str(), "rb");
+}
+
+// Tries `stem` with the full type, then with the type cut to three
+// characters ("header" finds .hea); moves the directory of a file found to
+// the front of the search list.
+std::FILE *try_candidates(const std::string &stem, const std::string &base, const char *suffix,
+                          size_t suffix_len, std::string *found) {
+    PathState &s = state();
+    size_t tries = (suffix && suffix_len > 3) ? 2 : 1;
+    for (size_t k = 0; k < tries; k++) {
+        s.last_candidate = stem + join(base, suffix, k == 0 ? suffix_len : 3);
+        if (std::FILE *f = open_candidate(s.last_candidate)) {
+            move_to_front(s.last_candidate);
+            if (found) *found = s.last_candidate;
+            return f;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
+
+std::string read_local_file(const char *name) {
+    std::string text;
+    if (std::FILE *f = std::fopen(name, "rb")) {
+        char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+        std::fclose(f);
+    }
+    return text;
+}
+
+long file_length(std::FILE *file) {
+    long remote = net::length_of(file);
+    if (remote >= 0) return remote;
+    struct stat st;
+    int fd = fileno(file);
+    if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return static_cast<long>(st.st_size);
+    return -1;
+}
+
+size_t read_block(std::FILE *file, size_t wanted) {
+    long page = net::page_of(file);
+    return page > 0 ? std::min(wanted, static_cast<size_t>(page)) : wanted;
+}
 
 std::FILE *open_input_file(const char *type, const char *record, std::string *found) {
     ensure_initialised();
@@ -206,22 +255,17 @@ std::FILE *open_input_file(const char *type, const char *record, std::string *fo
     std::string name = join(base, suffix, suffix_len);
     if (name.find("..") != std::string::npos) return nullptr;
 
-    PathState &s = state();
+    // A URL record name is opened as it is, never along the path.
+    if (net::is_url(base)) return try_candidates("", base, suffix, suffix_len, found);
+
     // The list may be reordered by a success, so iterate over a copy.
-    std::vector<std::string> components = s.search;
+    std::vector<std::string> components = state().search;
     for (const std::string &component : components) {
         std::string prefix = expand_component(component);
-        if (!prefix.empty()) prefix += '/';
-        size_t tries = (suffix && suffix_len > 3) ? 2 : 1;
-        for (size_t k = 0; k < tries; k++) {
-            // The second try cuts the type to three characters: "header" finds .hea.
-            s.last_candidate = prefix + join(base, suffix, k == 0 ? suffix_len : 3);
-            if (std::FILE *f = std::fopen(s.last_candidate.c_str(), "rb")) {
-                move_to_front(s.last_candidate);
-                if (found) *found = s.last_candidate;
-                return f;
-            }
-        }
+        // A URL component ending in '/' takes the name as it is.
+        bool remote = prefix.find("://") != std::string::npos;
+        if (!prefix.empty() && !(remote && prefix.back() == '/')) prefix += '/';
+        if (std::FILE *f = try_candidates(prefix, base, suffix, suffix_len, found)) return f;
     }
     return nullptr;
 }
@@ -235,7 +279,8 @@ std::FILE *create_output_file(const char *type, const char *record, std::string 
         return stdout;
     }
     std::string file = join(base, suffix, suffix ? std::strlen(suffix) : 0);
-    if (file.find("..") != std::string::npos) return nullptr;
+    // Remote names are never written, nor are directories made for them.
+    if (file.find("..") != std::string::npos || file.find("://") != std::string::npos) return nullptr;
     if (!make_parent_directories(file)) return nullptr;
     if (name) *name = file;
     return std::fopen(file.c_str(), "wb");
@@ -277,7 +322,7 @@ void setwfdb(char *path) {
         value = path;
     } else {
         const char *env = std::getenv("WFDB");
-        value = env ? env : ". " WFDB_DBDIR;
+        value = env ? env : WFDB_DEFAULT_PATH;
     }
     value = wfdb::expand_indirect(value);
     wfdb::set_path(value);

@@ -24,6 +24,19 @@ std::FILE *open_input_file(const char *type, const char *record,
 std::FILE *create_output_file(const char *type, const char *record,
                               std::string *name = nullptr);
 
+// The contents of a local file (a path file, a credentials file), or ""
+// when it cannot be read.
+std::string read_local_file(const char *name);
+
+// The length in bytes of a file from open_input_file, remote or local, or
+// -1 when it has none (a pipe, standard input).
+long file_length(std::FILE *file);
+
+// How many bytes a reader that would read `wanted` at a time should ask of
+// `file`: a remote file is read a page at a time, so that a reader makes
+// one request per page it reads, also after a seek.
+size_t read_block(std::FILE *file, size_t wanted);
+
 // Closes a file from the two functions above; standard streams are only
 // flushed.
 void close_file(std::FILE *file);

@@ -24,6 +24,7 @@ struct Setup {
     std::string data_dir;                      // where "rows" files are found
     std::map<std::string, std::string> env;    // set in the child (WFDB, ...)
     std::vector<std::string> unset_env;        // removed in the child
+    std::string served_from;                   // over HTTP: the URL that stands for "."
 };
 
 struct Result {
@@ -64,6 +65,9 @@ std::string reference_expected();
 std::string reference_writes();
 std::string corpus_records();
 std::string corpus_expected();
+std::string flac_records();
+std::string flac_expected();
+std::string flac_writes();
 std::string edf_records();
 std::string edf_expected();
 
@@ -74,6 +78,7 @@ std::string edf_expected();
 // directory) that is also where rows files are looked for.
 Setup reference_setup();
 Setup corpus_setup();
+Setup flac_setup();
 Setup edf_setup();
 Setup scratch_setup(const std::string &name);
 

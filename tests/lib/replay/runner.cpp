@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "calls.h"
+#include "loopback.h"
 #include "replay.h"
 
 #ifndef TAVO_SHARED_DIR
@@ -29,6 +30,9 @@ std::string reference_expected() { return shared_dir() + "/reference/expected"; 
 std::string reference_writes() { return shared_dir() + "/reference/writes"; }
 std::string corpus_records() { return shared_dir() + "/corpus/records"; }
 std::string corpus_expected() { return shared_dir() + "/corpus/expected"; }
+std::string flac_records() { return shared_dir() + "/flac/records"; }
+std::string flac_expected() { return shared_dir() + "/flac/expected"; }
+std::string flac_writes() { return shared_dir() + "/flac/writes"; }
 std::string edf_records() { return shared_dir() + "/edf/records"; }
 std::string edf_expected() { return shared_dir() + "/edf/expected"; }
 
@@ -48,13 +52,29 @@ json *find_experiment(json &doc, const std::string &name) {
 }
 
 std::string scratch_dir(const std::string &name) {
-    std::string dir = std::string(TAVO_SCRATCH_DIR) + "/" + name;
+    // The replays over HTTP run beside the local ones: their folders differ.
+    const char *over_http = std::getenv("TAVO_REPLAY_OVER_HTTP");
+    std::string dir = std::string(TAVO_SCRATCH_DIR) + (over_http ? "/over-http/" : "/") + name;
     std::string command = "rm -rf '" + dir + "' && mkdir -p '" + dir + "'";
     if (std::system(command.c_str()) != 0) std::abort();
     return dir;
 }
 
 namespace {
+
+// With TAVO_REPLAY_OVER_HTTP set, the records are read from a loopback
+// server of the shared data instead, from an empty working folder with
+// only URLs on the path: the answers must be the same.
+const loopback::Server *records_server() {
+    if (std::getenv("TAVO_REPLAY_OVER_HTTP") == nullptr) return nullptr;
+    static loopback::Server server(shared_dir(), [] {
+        loopback::Options options;
+        options.max_seconds = 900;
+        options.max_requests = 1000000;
+        return options;
+    }());
+    return &server;
+}
 
 Setup setup_in(const std::string &working_dir, const std::string &data_dir, const std::string &path) {
     Setup setup;
@@ -64,13 +84,30 @@ Setup setup_in(const std::string &working_dir, const std::string &data_dir, cons
     return setup;
 }
 
+// The setup of records in `folder` (below the shared data), with these
+// sub-folders on the path after it.
+Setup records_setup(const std::string &folder, const std::string &data_dir,
+                    const std::vector<std::string> &subfolders) {
+    const loopback::Server *server = records_server();
+    std::string base = server ? server->url() + "/" + folder : ".";
+    std::string path = base;
+    for (const std::string &sub : subfolders) path += " " + base + "/" + sub;
+    if (!server) return setup_in(shared_dir() + "/" + folder, data_dir, path);
+    Setup setup = setup_in(scratch_dir("empty-" + std::to_string(getpid())), data_dir, path);
+    setup.env["no_proxy"] = "*";
+    setup.served_from = base;
+    return setup;
+}
+
 }  // namespace
 
-Setup reference_setup() { return setup_in(reference_records(), reference_expected(), "."); }
+Setup reference_setup() { return records_setup("reference/records", reference_expected(), {}); }
 
-Setup corpus_setup() { return setup_in(corpus_records(), corpus_expected(), ". ./041s ./v102s"); }
+Setup corpus_setup() { return records_setup("corpus/records", corpus_expected(), {"041s", "v102s"}); }
 
-Setup edf_setup() { return setup_in(edf_records(), edf_expected(), ". ./sub"); }
+Setup edf_setup() { return records_setup("edf/records", edf_expected(), {"sub"}); }
+
+Setup flac_setup() { return records_setup("flac/records", flac_expected(), {}); }
 
 Setup scratch_setup(const std::string &name) {
     std::string dir = scratch_dir(name);
@@ -183,9 +220,27 @@ std::string run_in_child(const std::string &dir, const std::function<std::string
     return report;
 }
 
+namespace {
+
+// Messages that name a file found through "." name it by its URL when the
+// records are served.
+json as_served(json calls, const Setup &setup) {
+    if (setup.served_from.empty()) return calls;
+    for (json &call : calls) {
+        if (!call.contains("stderr") || !call["stderr"].is_string()) continue;
+        std::string text = call["stderr"].get<std::string>();
+        for (size_t p = text.find("'./"); p != std::string::npos; p = text.find("'./", p))
+            text.replace(p + 1, 1, setup.served_from);
+        call["stderr"] = text;
+    }
+    return calls;
+}
+
+}  // namespace
+
 std::vector<std::string> check_experiment(const json &experiment, const Setup &setup) {
     Result actual = replay(experiment["calls"], setup);
-    return compare(experiment["calls"], actual, setup.data_dir);
+    return compare(as_served(experiment["calls"], setup), actual, setup.data_dir);
 }
 
 }  // namespace replay

@@ -10,7 +10,11 @@
 #define WFDB_MAJOR 10
 #define WFDB_MINOR 5
 #define WFDB_RELEASE 24
-#define WFDB_NETFILES 0
+/* 1: http:// and https:// names are read (the library was built with
+   libcurl); a build without it defines 0. */
+#ifndef WFDB_NETFILES
+#define WFDB_NETFILES 1
+#endif
 
 typedef int WFDB_Sample;         /* ADC units */
 typedef long WFDB_Time;          /* sample intervals */
@@ -164,6 +168,28 @@ char *wfdbversion(void);
 int wfdb_getvec_size(void);   /* values one getvec call writes: one per open input signal */
 int wfdb_getframe_size(void); /* values one getframe call writes: the sum of their spf */
 int wfdb_putvec_size(void);   /* values one putvec call takes: the sum of the open output signals' spf */
+
+/* Bulk reading: wfdb_getvecs(out, n, &status) makes up to n getvec calls
+   (wfdb_getframes: getframe calls) into consecutive rows of out, each of
+   the size the first call writes (wfdb_getvec_size() or
+   wfdb_getframe_size() values), with every result, code, message and
+   position of those calls. It stops after the first call that returns a
+   negative value, stores the result of the last call made in *status, and
+   returns the number of calls made (*status is left as it is when that is
+   0). */
+#define WFDB_HAVE_BULK_READS 1
+long wfdb_getvecs(WFDB_Sample *out, long nframes, int *status);
+long wfdb_getframes(WFDB_Sample *out, long nframes, int *status);
+/* For reading a whole record in one pass: the number of frames the signal
+   files of the open record can hold from sample 0 on (from their sizes and
+   the frame layout; the shortest file's), when the record's signal groups
+   are regular files that getvec reads frame by frame (no skew, no
+   differences, no resampling, one sample per frame, one segment). Then
+   getvec and getframe deliver the same rows, and after reading,
+   isigsettime(t) to a frame already read leaves the reading as
+   isigsettime(0) and t reads would. It only bounds the count: checks and
+   short files make it smaller. -1 when any of this does not hold. */
+long wfdb_getvecs_hint(void);
 
 #ifdef __cplusplus
 }

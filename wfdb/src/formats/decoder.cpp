@@ -15,6 +15,11 @@ const Decoder *decoder_for(int fmt) {
     case 311: return &kDecode311;
     case 24: return &kDecode24;
     case 32: return &kDecode32;
+#ifdef WFDB_WITH_FLAC
+    case 508: return &kDecode508;
+    case 516: return &kDecode516;
+    case 524: return &kDecode524;
+#endif
     default: return nullptr;
     }
 }

@@ -6,10 +6,39 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
+#include <memory>
 
 #include <wfdb/wfdb.h>
 
 namespace wfdb {
+
+// Compressed formats (FLAC) are not cut into packed units: a codec library
+// decodes the file itself, and the group takes whole frames from it.
+class FrameSource {
+public:
+    virtual ~FrameSource() = default;
+    // Writes up to `frames` whole frames (signal after signal, spf samples
+    // each, raw values as stored) into `out`, decoding as little as it can
+    // (a block); returns how many. 0 only at the end of the data or on a
+    // failure, and from then on until a seek.
+    virtual size_t read_frames(WFDB_Sample *out, size_t frames) = 0;
+    // Why the last read_frames stopped short: nullptr at the plain end of
+    // the data, else the message (without the caller's prefix) that the
+    // reader prints once, after which it reads nothing.
+    virtual const char *failure() const = 0;
+    // Positions the source at frame t. false: no such frame or a failed
+    // seek; reads then fail until the next successful seek.
+    virtual bool seek(long t) = 0;
+};
+
+// What a compressed file must hold to be read as a signal group.
+struct SourceLayout {
+    const char *fname;  // for messages
+    int signals;        // one channel each
+    int spf;            // samples per frame, the same for every signal
+    int bits;
+};
 
 struct Decoder {
     int fmt;
@@ -35,6 +64,11 @@ struct Decoder {
     // read as WFDB_INVALID_SAMPLE, and which.
     bool has_invalid;
     WFDB_Sample invalid;
+    // Compressed formats: opens the source of a group's file, which it then
+    // owns, or reports why the file cannot be read as such and returns
+    // nullptr (the file is then closed). Null for the packed formats, whose
+    // units are decoded by `decode`.
+    std::unique_ptr<FrameSource> (*open_source)(std::FILE *file, const SourceLayout &layout) = nullptr;
 };
 
 // The decoder of a legal format (see is_legal_format); nullptr otherwise.
@@ -53,5 +87,10 @@ extern const Decoder kDecode310;       // 310
 extern const Decoder kDecode311;       // 311
 extern const Decoder kDecode24;        // 24
 extern const Decoder kDecode32;        // 32
+#ifdef WFDB_WITH_FLAC
+extern const Decoder kDecode508;       // 508, 516, 524: FLAC, through libFLAC
+extern const Decoder kDecode516;
+extern const Decoder kDecode524;
+#endif
 
 }  // namespace wfdb

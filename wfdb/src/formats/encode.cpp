@@ -7,6 +7,7 @@ FrameEncoder frame_encoder(int fmt) {
     case 8: return difference_encoder();
     case 212: return packed212_encoder();
     case 310: case 311: return packed310_encoder(fmt);
+    case 508: case 516: case 524: return sample_store_encoder(fmt);
     default: return fixed_width_encoder(fmt);
     }
 }
@@ -22,6 +23,7 @@ size_t max_frame_bytes(int fmt, size_t values) {
     // group its predecessor began.
     case 212: return 2 * values + 3;
     case 310: case 311: return 2 * values + 4;
+    case 508: case 516: case 524: return sizeof(WFDB_Sample) * values;
     default: return 4 * values;
     }
 }

@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 
 #include <wfdb/wfdb.h>
 
@@ -47,11 +49,33 @@ size_t max_frame_bytes(int fmt, size_t values);
 // pending. The pending samples stay pending.
 size_t pending_tail(int fmt, const EncodeState &state, unsigned char *out);
 
+// Compressed formats (FLAC): the frame encoder stores each value itself,
+// as a WFDB_Sample, in the group's buffer; the group's sink compresses the
+// buffered frames when the buffer is flushed, and completes the file.
+class SampleSink {
+public:
+    virtual ~SampleSink() = default;
+    // Takes `frames` whole frames. false on a failed write.
+    virtual bool write(const WFDB_Sample *values, size_t frames) = 0;
+    // Compresses what is left and completes the file (which the caller
+    // then closes). false on a failed write.
+    virtual bool finish() = 0;
+};
+
+// Whether groups of this format write through a sink.
+bool writes_through_sink(int fmt);
+// The sink of a new group of `nsig` signals of `spf` samples per frame in
+// a compressed format, writing to `file`; nullptr, having reported with
+// `caller`'s name, when the codec refuses the layout.
+std::unique_ptr<SampleSink> open_sample_sink(int fmt, std::FILE *file, unsigned nsig, int spf,
+                                             const char *caller);
+
 // Per-family entry points used by frame_encoder and pending_tail.
 FrameEncoder fixed_width_encoder(int fmt);   // 0, 16, 61, 80, 160, 24, 32
 FrameEncoder difference_encoder();           // 8
 FrameEncoder packed212_encoder();            // 212
 FrameEncoder packed310_encoder(int fmt);     // 310, 311
+FrameEncoder sample_store_encoder(int fmt);  // 508, 516, 524
 size_t packed212_tail(const EncodeState &state, unsigned char *out);
 size_t packed310_tail(int fmt, const EncodeState &state, unsigned char *out);
 

@@ -86,10 +86,10 @@ extern "C" int getframe(WFDB_Sample *vector) {
     InputState &st = state();
     // A lone group, read straight from its decoded block while no check
     // is due.
-    FileGroup *g = st.direct;
+    FileGroup *g = direct_now(st, st.direct);
     if (g != nullptr && vector != nullptr && g->take_frame(vector, st.values)) {
         wfdb::count_one(st.frames);
-        return st.values;
+        return static_cast<int>(st.signals.size());
     }
     return getframe_slow(vector);
 }

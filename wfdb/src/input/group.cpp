@@ -73,11 +73,10 @@ void map_invalid(WFDB_Sample *p, WFDB_Sample *end, WFDB_Sample code) {
         if (*p == code) *p = WFDB_INVALID_SAMPLE;
 }
 
-ssize_t read_some(int fd, unsigned char *into, size_t bytes) {
-    for (;;) {
-        ssize_t n = ::read(fd, into, bytes);
-        if (n >= 0 || errno != EINTR) return n;
-    }
+// Local and remote signal files alike are read through their stream; a
+// read error ends the data as the end of the file does.
+long read_some(std::FILE *file, unsigned char *into, size_t bytes) {
+    return static_cast<long>(std::fread(into, 1, bytes, file));
 }
 
 }  // namespace
@@ -122,14 +121,15 @@ int Group::prime(int lookahead) {
 // ---------------------------------------------------------------------------
 
 FileGroup::FileGroup(std::FILE *file, const Decoder &decoder, std::vector<GroupSignal> signals,
-                     long offset, int number, FileRules rules)
-    : Group(std::move(signals), offset),
+                     long offset, int number, FileRules rules, std::unique_ptr<FrameSource> source)
+    : Group(std::move(signals), source ? 0 : offset),
       file_(file),
-      fd_(fileno(file)),
       decoder_(decoder),
       number_(number),
       verify_checksums_(rules.verify_checksums),
-      raw_(kReadBlock + static_cast<size_t>(decoder.unit_bytes)) {
+      block_(source ? kReadBlock : read_block(file, kReadBlock)),
+      raw_(block_ + static_cast<size_t>(decoder.unit_bytes)),
+      source_(std::move(source)) {
     rewind_at_start_ = rules.rewind_at_start;
     capacity_ = (raw_.size() / static_cast<size_t>(decoder_.unit_bytes) + 1) *
                     static_cast<size_t>(decoder_.unit_samples) +
@@ -145,20 +145,28 @@ FileGroup::FileGroup(std::FILE *file, const Decoder &decoder, std::vector<GroupS
             previous_.push_back(signals_[i].initval);
         }
     }
+    // Local files are read straight into the decoder's blocks (standard
+    // input may have been read already; a remote file has its own buffer;
+    // a compressed file's source has read its stream's header already).
+    if (!source_ && file_ != stdin && fileno(file_) >= 0) setvbuf(file_, nullptr, _IONBF, 0);
     // Sample 0 starts after the prolog; a stream that cannot seek has the
     // prolog read and dropped.
-    if (offset_ > 0 && lseek(fd_, offset_, SEEK_SET) < 0) {
+    if (offset_ > 0 && std::fseek(file_, offset_, SEEK_SET) != 0) {
         long left = offset_;
         while (left > 0) {
-            ssize_t n = read_some(fd_, raw_.data(), std::min(raw_.size(), static_cast<size_t>(left)));
+            long n = read_some(file_, raw_.data(), std::min(raw_.size(), static_cast<size_t>(left)));
             if (n <= 0) break;
             left -= n;
         }
     }
+    file_pos_ = offset_;
     update_fast_end();
 }
 
-FileGroup::~FileGroup() { close_file(file_); }
+FileGroup::~FileGroup() {
+    // A source closes the file it reads.
+    if (!source_) close_file(file_);
+}
 
 void FileGroup::clear_buffers(long frame) {
     buf_frame0_ = frame;
@@ -180,6 +188,7 @@ void FileGroup::fill() {
     size_t used = static_cast<size_t>(end_ - buf_);
     size_t block = (raw_.size() / static_cast<size_t>(decoder_.unit_bytes) + 1) *
                    static_cast<size_t>(decoder_.unit_samples);
+    block = std::max(block, static_cast<size_t>(values_));
     if (capacity_ < used + block) {
         // A long window (large skew) or a very wide frame needs more room.
         size_t capacity = std::max(used + block, capacity_ * 2);
@@ -200,6 +209,7 @@ void FileGroup::fill() {
 }
 
 void FileGroup::decode_more() {
+    if (source_) return take_from_source();
     const size_t ub = static_cast<size_t>(decoder_.unit_bytes);
     const size_t us = static_cast<size_t>(decoder_.unit_samples);
     for (;;) {
@@ -228,11 +238,31 @@ void FileGroup::decode_more() {
         std::memmove(raw_.data(), raw_.data() + raw_pos_, left);
         raw_pos_ = 0;
         raw_len_ = left;
-        ssize_t n = read_some(fd_, raw_.data() + left, raw_.size() - left);
-        if (n <= 0)
+        // Reads end at block boundaries of the file, so that after a seek
+        // a remote file is asked for one page, not for the ends of two.
+        size_t to_boundary = block_ - static_cast<size_t>(file_pos_) % block_;
+        long n = read_some(file_, raw_.data() + left, std::min(raw_.size() - left, to_boundary));
+        if (n <= 0) {
             file_ended_ = true;
-        else
+        } else {
             raw_len_ += static_cast<size_t>(n);
+            file_pos_ += n;
+        }
+    }
+}
+
+// Whole frames straight from a compressed file's decoder. A source that
+// gives none has reached the end of its data, or damage, which is reported
+// once; the reads after it give -3 without a word.
+void FileGroup::take_from_source() {
+    size_t room = (capacity_ - static_cast<size_t>(end_ - buf_)) / static_cast<size_t>(values_);
+    size_t n = source_->read_frames(end_, room);
+    end_ += n * static_cast<size_t>(values_);
+    if (n > 0) return;
+    file_ended_ = true;
+    if (const char *why = source_->failure()) {
+        report("getvec: %s\n", why);
+        source_failed_ = true;
     }
 }
 
@@ -287,7 +317,7 @@ void FileGroup::update_fast_end() {
 
 int FileGroup::read_next() {
     while (rd_ + values_ > processed_) {
-        if (file_ended_ && raw_pos_ == raw_len_) return read_at_end();
+        if (file_ended_ && raw_pos_ == raw_len_) return source_failed_ ? kUnexpectedEnd : read_at_end();
         fill();
     }
     WFDB_Sample *frame = rd_;
@@ -361,7 +391,24 @@ int FileGroup::verdict() {
     return code;
 }
 
+int FileGroup::seek_source(long t) {
+    bool ok = t <= LONG_MAX / values_ && source_->seek(t);
+    untouched_ = false;
+    clear_buffers(t);
+    tail_known_ = 0;
+    primed_ = false;
+    file_ended_ = source_failed_ = false;
+    end_reads_ = 0;
+    checks_ = false;
+    update_fast_end();
+    if (ok) return 0;
+    // The next read reports the source's failure.
+    report("isigsettime: improper seek on signal group %d\n", number_);
+    return -1;
+}
+
 int FileGroup::seek(long t) {
+    if (source_) return seek_source(t);
     // Frame t's first sample, the packed unit that holds it and how far
     // into that unit it lies.
     bool past_end = t > LONG_MAX / values_;
@@ -374,9 +421,8 @@ int FileGroup::seek(long t) {
         if (!past_end) pos = offset_ + unit * decoder_.unit_bytes;
     }
     untouched_ = false;
-    struct stat st;
-    bool regular = fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
-    if (past_end || (regular && pos > st.st_size)) {
+    long length = file_length(file_);
+    if (past_end || (length >= 0 && pos > length)) {
         // Beyond the end of the data: reads fail from now on, and the
         // counters go on as they were.
         clear_buffers(frame_of(rd_));
@@ -388,10 +434,11 @@ int FileGroup::seek(long t) {
         update_fast_end();
         return -1;
     }
-    if (lseek(fd_, pos, SEEK_SET) < 0) {
+    if (std::fseek(file_, pos, SEEK_SET) != 0) {
         report("isigsettime: improper seek on signal group %d\n", number_);
         return -1;
     }
+    file_pos_ = pos;
     clear_buffers(t);
     tail_known_ = 0;
     primed_ = false;
@@ -406,14 +453,25 @@ int FileGroup::seek(long t) {
     return 0;
 }
 
+long FileGroup::frames_hint() const {
+    // Local files only: a remote one would be asked for its pages again.
+    struct stat st;
+    int fd = fileno(file_);
+    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    long bytes = std::max(0L, static_cast<long>(st.st_size) - offset_);
+    long units = bytes / decoder_.unit_bytes + (bytes % decoder_.unit_bytes != 0);
+    if (units > LONG_MAX / decoder_.unit_samples) return LONG_MAX / values_;
+    return units * decoder_.unit_samples / values_;
+}
+
 void FileGroup::rewind_prolog() {
     // Nothing read yet: the group is at frame 0 already. Positioning there
     // counts as a seek, which ends the checks, unless the file stops short
     // of its prolog: that seek fails and changes nothing, and the first
     // read meets the unexpected end of the file.
     if (untouched_) {
-        struct stat st;
-        bool short_file = fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) && offset_ > st.st_size;
+        long length = file_length(file_);
+        bool short_file = length >= 0 && offset_ > length;
         if (!short_file) {
             checks_ = false;
             update_fast_end();

@@ -8,8 +8,10 @@
 // what counts for the end-of-data and checksum checks.
 #pragma once
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -103,8 +105,9 @@ class FileGroup : public Group {
 public:
     // `file` comes from open_input_file and is closed with the group.
     // `number` is the group's number among the open groups, for messages.
+    // A compressed format reads `file` only through `source`, which owns it.
     FileGroup(std::FILE *file, const Decoder &decoder, std::vector<GroupSignal> signals,
-              long offset, int number, FileRules rules);
+              long offset, int number, FileRules rules, std::unique_ptr<FrameSource> source = nullptr);
     ~FileGroup() override;
 
     int read_next() override;
@@ -135,11 +138,33 @@ public:
         base_ = rd_;
         return true;
     }
+    // Runs of frames: how many the decoded block holds that need no check,
+    // and copying n of them (n <= fast_frames()) into rows `stride` values
+    // apart.
+    long fast_frames() const { return static_cast<long>((fast_end_ - rd_) / values_); }
+    void take_frames(WFDB_Sample *out, long n, long stride) {
+        const size_t values = static_cast<size_t>(values_);
+        if (stride == values_) {
+            std::memcpy(out, rd_, static_cast<size_t>(n) * values * sizeof(WFDB_Sample));
+        } else {
+            const WFDB_Sample *p = rd_;
+            for (long j = 0; j < n; j++, out += stride, p += values)
+                for (size_t i = 0; i < values; i++) out[i] = p[i];
+        }
+        rd_ += static_cast<size_t>(n) * values;
+        base_ = rd_;
+    }
+    // Frames the file can hold from sample 0 on, from its size and the
+    // frame layout (a last partial unit counted whole); -1 for a file that
+    // is not a regular local file.
+    long frames_hint() const;
 
 private:
     long frames_in_window() const override { return (rd_ - base_) / values_; }
     void fill();
     void decode_more();
+    void take_from_source();
+    int seek_source(long t);
     void process_frames();
     void update_fast_end();
     int read_at_end();
@@ -159,14 +184,18 @@ private:
     void add_to_sums(const WFDB_Sample *frame, int count);
 
     std::FILE *file_;
-    int fd_;
     const Decoder &decoder_;
     int number_;
     bool verify_checksums_;
 
+    size_t block_;                // the file is read in blocks of this size
+    long file_pos_ = 0;           // where the next read starts
     std::vector<unsigned char> raw_;
     size_t raw_pos_ = 0, raw_len_ = 0;
     bool file_ended_ = false;     // read() gave 0: no more bytes
+
+    std::unique_ptr<FrameSource> source_;  // compressed formats: the decoded frames
+    bool source_failed_ = false;  // the source stopped on damage: reads give -3 silently
 
     std::unique_ptr<WFDB_Sample[]> storage_;
     size_t capacity_ = 0;

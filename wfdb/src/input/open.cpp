@@ -7,6 +7,7 @@
 #include "bounds.h"
 #include "convert.h"
 #include "formats/decoder.h"
+#include "formats/format_table.h"
 #include "header.h"
 #include "messages.h"
 #include "params.h"
@@ -49,12 +50,27 @@ std::unique_ptr<Group> open_group(const Header &h, size_t first, size_t last, in
     // An EDF file is found again as its header was, by the record's name.
     std::FILE *file = open_input_file(h.edf ? h.record.c_str() : line.fname.c_str(), nullptr);
     if (file == nullptr) return nullptr;
+    std::unique_ptr<FrameSource> source;
+    if (decoder->open_source != nullptr) {
+        // One channel per signal: the signals must agree on their frame.
+        for (size_t i = first; i < last; i++) {
+            if (h.signals[i].spf != line.spf) {
+                report("isigopen: the signals of %s differ in samples per frame\n", line.fname.c_str());
+                close_file(file);
+                return nullptr;
+            }
+        }
+        source = decoder->open_source(file, {line.fname.c_str(), static_cast<int>(last - first), line.spf,
+                                             flac_bits(line.fmt)});
+        if (source == nullptr) return nullptr;
+    }
     // Checksums are not verified in the segments of a multi-segment record,
     // nor in EDF data, which have none.
     FileRules rules;
     rules.verify_checksums = !segment && !h.edf;
     rules.rewind_at_start = !h.edf;
-    return std::make_unique<FileGroup>(file, *decoder, std::move(members), line.offset, number, rules);
+    return std::make_unique<FileGroup>(file, *decoder, std::move(members), line.offset, number, rules,
+                                       std::move(source));
 }
 
 int open_groups(const Header &h, int room) {

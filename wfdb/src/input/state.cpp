@@ -15,7 +15,8 @@ void close_signals() {
     st.groups.clear();
     st.signals.clear();
     st.frames = 0;
-    st.direct = nullptr;
+    st.direct = st.direct_vectors = nullptr;
+    st.run_groups.clear();
     st.resampler = Resampler();
     signals_changed();
 }
@@ -49,17 +50,27 @@ void groups_changed() {
     if (skew != st.lookahead)
         for (auto &g : st.groups) g->unprime();
     st.lookahead = skew;
-    st.direct = nullptr;
-    if (st.groups.size() == 1 && skew == 0 && !st.multirate && !st.segments.variable) {
-        auto *g = dynamic_cast<FileGroup *>(st.groups[0].get());
-        if (g != nullptr && !g->rewinds_at_start() && g->direct_readable()) st.direct = g;
+    st.run_groups.clear();
+    st.prolog = false;
+    if (skew == 0 && !st.segments.variable) {
+        for (auto &group : st.groups) {
+            auto *g = dynamic_cast<FileGroup *>(group.get());
+            if (g == nullptr || !g->direct_readable()) {
+                st.run_groups.clear();
+                break;
+            }
+            st.run_groups.push_back(g);
+            if (g->rewinds_at_start()) st.prolog = true;
+        }
     }
+    st.direct = st.run_groups.size() == 1 ? st.run_groups[0] : nullptr;
     signals_changed_resampling();
 }
 
 void signals_changed_resampling() {
     InputState &st = state();
-    st.direct_vectors = st.resampler.active ? nullptr : st.direct;
+    st.vectors_are_frames = !st.resampler.active && !st.multirate;
+    st.direct_vectors = st.vectors_are_frames ? st.direct : nullptr;
     st.held_vectors = high_resolution() && !st.resampler.active;
 }
 

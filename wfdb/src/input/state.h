@@ -61,10 +61,19 @@ struct InputState {
     // after a frame's first come straight from `frame`.
     bool held_vectors = false;
 
-    // The lone group that getframe (and getvec, without resampling) may
-    // read straight from its buffer.
+    // The lone group that getframe may read straight from its buffer, and
+    // getvec too while it hands out frames as they are (one sample per
+    // frame, no resampling). A read at frame 0 of a group with a prolog
+    // still takes the slow path, which positions the group first.
     FileGroup *direct = nullptr;
     FileGroup *direct_vectors = nullptr;
+    // For runs of reads (wfdb_getvecs, wfdb_getframes): every group, in
+    // order, when all are such groups (none skewed); whether getvec hands
+    // out frames as they are; whether a read at frame 0 puts some group
+    // back at the end of its prolog.
+    std::vector<FileGroup *> run_groups;
+    bool vectors_are_frames = false;
+    bool prolog = false;
 
     // Room for a frame when the caller gives no buffer, and for the
     // vectors a seek reads past.
@@ -93,6 +102,12 @@ void groups_changed();
 // Recomputes what depends on whether getvec resamples, and on the
 // resolution mode.
 void signals_changed_resampling();
+
+// The direct group g (direct or direct_vectors) when the next read may
+// take its frames straight from the buffer; nullptr otherwise.
+inline FileGroup *direct_now(const InputState &st, FileGroup *g) {
+    return g != nullptr && (st.frames != 0 || !g->rewinds_at_start()) ? g : nullptr;
+}
 
 // Vector k of the frame in `frame` (k = sample_in_frame, which moves on),
 // in high resolution.

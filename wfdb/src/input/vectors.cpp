@@ -128,10 +128,10 @@ extern "C" int getvec(WFDB_Sample *vector) {
     InputState &st = state();
     // A lone group, read straight from its decoded block while no check
     // is due.
-    FileGroup *g = st.direct_vectors;
+    FileGroup *g = direct_now(st, st.direct_vectors);
     if (g != nullptr && vector != nullptr && g->take_frame(vector, st.values)) {
         wfdb::count_one(st.frames);
-        return st.values;
+        return static_cast<int>(st.signals.size());
     }
     // In high resolution, the vectors after a frame's first.
     if (st.held_vectors && vector != nullptr && st.sample_in_frame < st.spf_max) {

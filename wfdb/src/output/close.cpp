@@ -15,10 +15,27 @@ void write_bytes(OutputGroup &g, const unsigned char *bytes, size_t n) {
     if (n > 0 && std::fwrite(bytes, 1, n, g.file) != n) g.write_error = true;
 }
 
+// Hands the buffered frames of a compressed group to its sink.
+void drain_to_sink(OutputGroup &g) {
+    unsigned char *begin = g.buffer.data();
+    size_t frames = static_cast<size_t>(g.enc.out - begin) / (g.values_per_frame * sizeof(WFDB_Sample));
+    if (!g.sink->write(reinterpret_cast<const WFDB_Sample *>(begin), frames)) g.write_error = true;
+    g.enc.out = begin;
+}
+
 // Writes what remains, completing an unfinished packing group with zero
 // samples and the last block with NUL bytes (only when it holds data).
 void finish_group(OutputGroup &g) {
     if (g.file == nullptr) return;
+    if (g.sink) {
+        // The stream's last block and its completed header.
+        drain_to_sink(g);
+        if (!g.sink->finish()) g.write_error = true;
+        g.sink.reset();
+        close_file(g.file);
+        g.file = nullptr;
+        return;
+    }
     unsigned char *begin = g.buffer.data();
     size_t used = static_cast<size_t>(g.enc.out - begin);
     write_bytes(g, begin, used);
@@ -40,6 +57,14 @@ void finish_group(OutputGroup &g) {
 
 void flush_group(OutputGroup &g, FlushKind kind) {
     if (g.file == nullptr) return;
+    if (g.sink) {
+        // The encoder keeps the samples of an unfinished block until the
+        // stream is completed when the outputs close (a FLAC stream cannot
+        // be continued once completed).
+        drain_to_sink(g);
+        if (kind == FlushKind::durable) std::fflush(g.file);
+        return;
+    }
     unsigned char *begin = g.buffer.data();
     size_t used = static_cast<size_t>(g.enc.out - begin);
     size_t n = used;

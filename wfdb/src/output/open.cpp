@@ -51,6 +51,19 @@ void set_up_group(OutputGroup &g, const std::vector<OutputSignal> &signals) {
     g.buffer_end = g.buffer.data() + (capacity - g.max_frame);
 }
 
+// A compressed group stores one signal per channel of its stream, so its
+// signals must agree on their frame.
+bool open_sink(OutputGroup &g, const char *caller) {
+    for (int spf : g.spf) {
+        if (spf != g.spf[0]) {
+            report("%s: the signals of a FLAC signal file must have the same samples per frame\n", caller);
+            return false;
+        }
+    }
+    g.sink = open_sample_sink(g.fmt, g.file, g.nsig, g.spf[0], caller);
+    return g.sink != nullptr;
+}
+
 void update_frame_size(OutputState &st) {
     st.values_per_frame = 0;
     for (const auto &g : st.groups) st.values_per_frame += g->values_per_frame;
@@ -100,8 +113,14 @@ int open_signals(const std::vector<OutputSignal> &specs, const char *caller) {
         st.groups.back()->nsig++;
         st.signals.push_back(sig);
     }
-    for (size_t k = first_new_group; k < st.groups.size(); k++)
-        set_up_group(*st.groups[k], st.signals);
+    for (size_t k = first_new_group; k < st.groups.size(); k++) {
+        OutputGroup &g = *st.groups[k];
+        set_up_group(g, st.signals);
+        if (g.file != nullptr && writes_through_sink(g.fmt) && !open_sink(g, caller)) {
+            close_output_signals();
+            return -2;
+        }
+    }
     update_frame_size(st);
     return result;
 }

@@ -53,6 +53,7 @@ struct OutputGroup {
     std::vector<unsigned char> buffer;
     unsigned char *buffer_end = nullptr;  // where room for a frame ends
     EncodeState enc;               // enc.out points into buffer
+    std::unique_ptr<SampleSink> sink;  // compressed formats: takes the buffered frames
     long frames = 0;               // frames written since the group opened
     bool write_error = false;      // a write to the file failed
 };

@@ -1,4 +1,5 @@
 // putvec: one frame of samples to every output signal.
+#include "formats/format_table.h"
 #include "messages.h"
 #include "output.h"
 #include "output/output_state.h"
@@ -6,11 +7,11 @@
 namespace wfdb {
 namespace {
 
-// The first frame of a group sets each signal's initval, and the value
-// format 8's differences start from.
+// The first frame of a group sets each signal's initval (the value stored,
+// where a format clamps), and the value format 8's differences start from.
 void start_group(OutputGroup &g, const WFDB_Sample *values, OutputState &st) {
     for (unsigned k = 0; k < g.nsig; k++) {
-        st.signals[g.first_signal + k].initval = values[0];
+        st.signals[g.first_signal + k].initval = is_flac_format(g.fmt) ? flac_stored_value(g.fmt, values[0]) : values[0];
         g.tally[k].prev = values[0];
         values += g.spf[k];
     }

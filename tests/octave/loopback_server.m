@@ -1,0 +1,32 @@
+function server = loopback_server (root, action)
+  % loopback_server (ROOT) starts the tests' loopback HTTP server
+  % (tests/net/loopback_server.py) over the files below ROOT, on 127.0.0.1
+  % and a free port, bounded in requests and time; SERVER.url is its
+  % address. loopback_server (SERVER, "stop") stops it.
+  if (nargin == 2 && strcmp (action, "stop"))
+    system (sprintf ("kill %d 2>/dev/null", root.pid));
+    confirm_recursive_rmdir (false, "local");
+    rmdir (root.dir, "s");
+    return;
+  endif
+  dir = tempname ();
+  mkdir (dir);
+  script = fullfile (getenv ("TAVO_SOURCE_DIR"), "tests", "net", "loopback_server.py");
+  command = sprintf (["python3 '%s' --root '%s' --port-file '%s/port' --log '%s/requests.log'" ...
+                      " --max-requests 200000 --max-seconds 600 > /dev/null 2>&1 & echo $!"],
+                     script, root, dir, dir);
+  [status, pid] = system (command);
+  assert (status, 0);
+  server = struct ("pid", str2double (pid), "dir", dir, "url", "");
+  for k = 1:200
+    fid = fopen (fullfile (dir, "port"));
+    if (fid >= 0)
+      port = fscanf (fid, "%d");
+      fclose (fid);
+      server.url = sprintf ("http://127.0.0.1:%d", port);
+      return;
+    endif
+    pause (0.025);
+  endfor
+  error ("loopback_server: the server did not start");
+endfunction

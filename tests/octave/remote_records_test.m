@@ -1,0 +1,55 @@
+## Records read over HTTP: every record of the reference data and the
+## corpus, served by the tests' loopback server with only URLs on the path
+## and read from an empty folder, gives through the gateways exactly what
+## the local files give.
+
+## The library reads WFDB once, at its first lookup: one path serves both
+## sets of records.
+%!shared server, expected
+%! server = loopback_server (tavo_shared ());
+%! reference = [server.url "/reference/records"];
+%! corpus = [server.url "/corpus/records"];
+%! setenv ("no_proxy", "*");
+%! setenv ("WFDB", strjoin ({reference, corpus, [corpus "/041s"], [corpus "/v102s"]}, " "));
+%! cd (tavo_scratch ("remote_records"));
+%! expected = @(varargin) tavo_shared (varargin{:});
+
+%!test
+%! index = jsondecode (fileread (expected ("reference", "expected", "index.json")));
+%! for k = 1:numel (index.records)
+%!   check_record (index.records(k).name, expected ("reference", "expected"));
+%! endfor
+%! for name = {"100", "100_3chan", "100skew", "310derive", "311derive", "311derive_3", ...
+%!             "binformats", "041s01", "041s02", "v102s_1", "v102s_2", "v102s_3"}
+%!   check_record (name{1}, expected ("corpus", "expected"));
+%! endfor
+%! assert (isempty (dir ("*")(! ismember ({dir("*").name}, {".", ".."}))));
+
+%!test
+%! ## The seek and frequency experiments, as the positioning tests make them.
+%! problems = positioning_replay ();
+%! assert (isempty (problems), "%s", strjoin (problems, "\n"));
+
+%!test
+%! ## The annotators of record 100, against a local read in a child.
+%! code = ["for a = {'atr', 'qrs'}; TAVO_annopen ('100', struct ('name', a{1}, 'stat', 'WFDB_READ'));" ...
+%!         " A = TAVO_getann (0); printf ('%s %d %.17g %s|', a{1}, numel (A), sum ([A.time] .* (1:numel (A)))," ...
+%!         " strjoin ({A.aux}, '')); end"];
+%! [status, local] = run_in_child (code, expected ("corpus", "records"), ".");
+%! assert (status, 0);
+%! remote = evalc (code);
+%! assert (remote, local);
+
+%!test
+%! ## Unloading the library releases libcurl; loaded again, it reads over
+%! ## HTTP afresh.
+%! clear mex
+%! s = TAVO_isigopen ("100s");
+%! assert (numel (s), 2);
+%! assert (size (TAVO_getvec (2, 10)), [10 2]);
+
+%!test
+%! ## Everything above came from the server.
+%! requests = numel (strfind (fileread (fullfile (server.dir, "requests.log")), "GET\t"));
+%! loopback_server (server, "stop");
+%! assert (requests > 500, "only %d requests", requests);
