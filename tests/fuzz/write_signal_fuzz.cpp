@@ -263,7 +263,7 @@ void check_readback(const std::vector<Description> &d, const std::vector<WFDB_Sa
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    start_clean();
+    CleanLibrary library;
     FuzzInput in(data, size);
     std::vector<Description> d = describe_signals(in);
     std::vector<WFDB_Siginfo> si;
