@@ -260,10 +260,13 @@ TEST_F(RemoteReading, MissingUrlRecordIsTriedAsItIsOnly) {
 TEST_F(RemoteReading, RedirectsAreFollowedNeverRead) {
     std::string local = local_summary("100", "atr");
     for (const char *code : {"301", "302", "307"}) {
+        size_t before = server_->requests().size();
         auto run = in_child({{"WFDB", url(std::string("redirect=") + code)}},
                             [](std::ostream &o) { o << remote::read_summary("100", "atr"); });
         EXPECT_EQ(run.out, local) << code;
         EXPECT_EQ(run.stderr_, "") << code;
+        // One redirect per file: its later pages are asked for where it led.
+        EXPECT_EQ(since(*server_, before).size(), 3u + 62u) << code;
     }
     // An endless redirect is a missing file after five redirects.
     size_t before = server_->requests().size();

@@ -31,6 +31,7 @@ constexpr size_t kMaxBuffer = 1 << 20;
 
 struct RemoteFile {
     std::string url;
+    std::string source;   // where its pages are asked for: the end of its redirects
     long length = 0;
     long page = 0;
     bool whole = false;   // `cache` holds the whole file
@@ -60,7 +61,7 @@ bool fail(RemoteFile &f) {
 // the library always printed one.
 bool fetch_page(RemoteFile &f, size_t asked) {
     long want = std::min(f.page, f.length - f.pos);
-    Response r = get(f.url, f.pos, f.pos + want - 1);
+    Response r = get(f.source, f.pos, f.pos + want - 1, f.url);
     long got = static_cast<long>(r.body.size());
     bool answered = r.transferred && successful(r.status);
     if (answered && r.status == 200 && !r.has_content_range && got == f.length) {
@@ -146,7 +147,7 @@ int close_remote(void *cookie) {
 // failed, an unexpected range or an empty file: no file.
 bool first_answer(RemoteFile &f) {
     f.page = page_size();
-    Response r = get(f.url, 0, f.page > 0 ? f.page - 1 : -1);
+    Response r = get(f.url, 0, f.page > 0 ? f.page - 1 : -1, f.url);
     if (!r.transferred || !successful(r.status)) return false;
     long got = static_cast<long>(r.body.size());
     if (f.page > 0 && r.status == 206) {
@@ -166,6 +167,8 @@ bool first_answer(RemoteFile &f) {
     }
     f.cache = std::move(r.body);
     f.base = 0;
+    // Later pages go straight to where a redirect led.
+    f.source = r.final_url.empty() ? f.url : r.final_url;
     return f.length > 0;
 }
 

@@ -155,6 +155,14 @@ Session *ready_session() {
     return &s;
 }
 
+// "scheme://authority" of a URL.
+std::string origin(const std::string &url) {
+    size_t scheme = url.find("://");
+    if (scheme == std::string::npos) return url;
+    size_t end = url.find('/', scheme + 3);
+    return url.substr(0, end);
+}
+
 Transport &transport() {
     static Transport t = nullptr;
     return t;
@@ -170,7 +178,7 @@ long page_size() {
     return s ? s->page : kDefaultPage;
 }
 
-Response get(const std::string &url, long first, long last) {
+Response get(const std::string &url, long first, long last, const std::string &named) {
     // One handle serves every file: a reader that reads on a thread of its
     // own (a decoder's worker) must not use it at the same time.
     static std::mutex *request_lock = new std::mutex;
@@ -184,7 +192,7 @@ Response get(const std::string &url, long first, long last) {
     }
     CURL *h = s->handle;
     std::string range = last >= first && first >= 0 ? std::to_string(first) + "-" + std::to_string(last) : "";
-    const Credential *c = credential_for(s->credentials, url);
+    const Credential *c = origin(url) == origin(named) ? credential_for(s->credentials, named) : nullptr;
     curl_easy_setopt(h, CURLOPT_URL, url.c_str());
     curl_easy_setopt(h, CURLOPT_RANGE, range.empty() ? nullptr : range.c_str());
     curl_easy_setopt(h, CURLOPT_USERPWD, c ? c->user_password.c_str() : nullptr);
@@ -193,6 +201,8 @@ Response get(const std::string &url, long first, long last) {
     s->error[0] = '\0';
     CURLcode code = curl_easy_perform(h);
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &r.status);
+    char *final_url = nullptr;
+    if (curl_easy_getinfo(h, CURLINFO_EFFECTIVE_URL, &final_url) == CURLE_OK && final_url) r.final_url = final_url;
     if (code == CURLE_OK) {
         r.transferred = true;
     } else {

@@ -14,6 +14,7 @@ struct Response {
     std::string body;
     bool has_content_range = false;
     std::string content_range;  // that response's Content-Range value
+    std::string final_url;      // where the redirects, if any, led
 };
 
 // WFDB_PAGESIZE as read at the first remote open (default 32768); 0 or
@@ -21,8 +22,10 @@ struct Response {
 long page_size();
 
 // GET of `url`: of bytes first..last when last >= first, of the whole file
-// otherwise.
-Response get(const std::string &url, long first, long last);
+// otherwise. Credentials are those of the URL the file was opened by,
+// `named` (the same as `url` unless a redirect led elsewhere): they go only
+// to its own scheme, host and port, as they would behind the redirect.
+Response get(const std::string &url, long first, long last, const std::string &named);
 
 // What answers get(): libcurl, or a stand-in that answers without a
 // network (the fuzzing harness of the page cache). nullptr: libcurl.
