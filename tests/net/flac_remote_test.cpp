@@ -20,7 +20,10 @@ std::string read_flong() {
     std::string out = remote::read_summary("flong");
     WFDB_Sample v[1];
     out += " seek " + std::to_string(isigsettime(110000));
-    for (int i = 0; i < 3; i++) out += " " + std::to_string(getvec(v)) + ":" + std::to_string(v[0]);
+    for (int i = 0; i < 3; i++) {
+        int code = getvec(v);
+        out += " " + std::to_string(code) + ":" + std::to_string(v[0]);
+    }
     return out;
 }
 
@@ -33,7 +36,8 @@ TEST(FlacRemote, RecordReadsAsLocallyAndSeeksFetchAFewPages) {
                                   [](std::ostream &o) { o << read_flong(); });
     EXPECT_EQ(whole.out, local);
     EXPECT_EQ(whole.stderr_, "");
-    EXPECT_NE(local.find("frames 120000 end -1"), std::string::npos) << local;
+    EXPECT_NE(local.find("frames 120000 end -1 hash"), std::string::npos) << local;
+    EXPECT_NE(local.find("seek 0 1:-11077 1:-11157 1:-11228"), std::string::npos) << local;
 
     // Only the seek and the block it lands in: a few pages of the file.
     size_t before = server.requests().size();
