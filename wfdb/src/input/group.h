@@ -211,7 +211,6 @@ private:
     bool checks_ = true;
     long length_ = 0;                   // stated length of the checked signals
     long end_reads_ = 0;                // reads made after the data ended
-    long summed_frame_ = 0;             // the next frame whose samples are summed
     std::vector<unsigned> sums_;        // per value of a frame
 
     std::vector<int> signal_of_;        // format 8: signal of each value
