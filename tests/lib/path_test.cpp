@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <string>
 
+#include <wfdb/wfdb.h>
+
+#include "fixture.h"
 #include "replay.h"
 
 namespace {
@@ -15,6 +18,15 @@ TEST(Paths, ReferenceExperiments) {
         for (const auto &problem : replay::check_experiment(experiment, replay::reference_setup()))
             ADD_FAILURE() << problem;
     }
+}
+
+// An endless @file (a device) is read only as far as a path file can reach.
+TEST(Paths, EndlessIndirectFileEnds) {
+    fixture::in_child(".", [] {
+        setwfdb(const_cast<char *>("@/dev/zero"));
+        getwfdb();
+        return std::string();
+    }, 20);
 }
 
 }  // namespace

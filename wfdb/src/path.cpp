@@ -217,12 +217,16 @@ std::FILE *try_candidates(const std::string &stem, const std::string &base, cons
 
 }  // namespace
 
+// Path and password files are a few lines; reading stops at 1 MiB so that a
+// device or a huge file given as @file cannot make the read endless.
 std::string read_local_file(const char *name) {
+    constexpr size_t kMaxSmallFile = size_t(1) << 20;
     std::string text;
     if (std::FILE *f = std::fopen(name, "rb")) {
         char buf[4096];
         size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+        while (text.size() < kMaxSmallFile && (n = std::fread(buf, 1, sizeof buf, f)) > 0)
+            text.append(buf, n);
         std::fclose(f);
     }
     return text;
