@@ -58,6 +58,16 @@
 %! assert (remote, local);
 %! assert (gets () - before, 60);
 %! assert (! isempty (strfind (local, "650000 x 2")));
+%! ## A server that fails from the third page on ends the data there, as a
+%! ## file cut short would: the frames of two pages, the failure printed
+%! ## once, no page asked for again.
+%! failing = [server.url "/opt,status=500,only=100.dat,from=3/corpus/records"];
+%! [status, cut] = run_in_child ("TAVO_isigopen ('100'); printf ('%d x %d|', size (TAVO_getvec (2)));", pwd (), failing);
+%! assert (status, 0);
+%! assert (! isempty (strfind (cut, "21845 x 2|")), cut);
+%! assert (numel (strfind (cut, "curl error: The requested URL returned error: 500")), 1, cut);
+%! log = fileread (fullfile (server.dir, "requests.log"));
+%! assert (numel (strfind (log, "GET\t/opt,status=500,only=100.dat,from=3/corpus/records/100.dat\t")), 3);
 
 %!test
 %! ## Unloading the library releases libcurl; loaded again, it reads over
