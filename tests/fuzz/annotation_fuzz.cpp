@@ -49,7 +49,7 @@ void open_signals(FuzzInput &in) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    start_clean();
+    CleanLibrary library;
     FuzzInput in(data, size);
     open_signals(in);
     WFDB_Anninfo ai[2];

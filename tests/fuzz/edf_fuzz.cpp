@@ -12,7 +12,7 @@
 using namespace tavo_fuzz;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    start_clean();
+    CleanLibrary library;
     FuzzInput in(data, size);
     std::string record = in.flag() ? "x.bdf" : "x.edf";
     std::vector<uint8_t> plan = take_plan(in);

@@ -53,7 +53,7 @@ std::string header(const Fields &f, int fmt, int nsig) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    start_clean();
+    CleanLibrary library;
     FuzzInput in(data, size);
     setgvmode(in.flag() ? WFDB_HIGHRES : WFDB_LOWRES);
     bool matching = in.byte() % 4 != 0;

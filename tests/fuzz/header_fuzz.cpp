@@ -65,7 +65,7 @@ void use_record(int mode) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    start_clean();
+    CleanLibrary library;
     write_fixed_files();
     write_file("f.hea", std::string(reinterpret_cast<const char *>(data), size));
     use_record(WFDB_LOWRES);

@@ -7,11 +7,16 @@
 namespace tavo_fuzz {
 namespace {
 
-// Bounds the work of one read loop: a frame of a million values is read a
-// few times, a frame of two values a few thousand times.
-constexpr long kMaxValuesPerLoop = 4L << 20;
+// Bounds the reading work of one input: every getvec or getframe call is
+// charged the values of a frame (what it may decode, or report missing
+// sample by sample at the end of the data), so a record of huge frames is
+// read a few dozen times and one of small frames thousands of times.
+constexpr long kValuesPerInput = 16L << 20;
+long budget = kValuesPerInput;
 
 }  // namespace
+
+void reset_read_budget() { budget = kValuesPerInput; }
 
 OpenRecord::OpenRecord(const std::string &record) {
     std::string name = record;
@@ -31,10 +36,11 @@ OpenRecord::~OpenRecord() { free_siginfo(si_, signals()); }
 int read_vectors(int calls, bool frames) {
     int size = frames ? wfdb_getframe_size() : wfdb_getvec_size();
     if (size <= 0) size = 1;
+    long cost = std::max(1, wfdb_getframe_size());
     std::vector<WFDB_Sample> v(static_cast<size_t>(size) + 1);
-    long limit = std::max(1L, kMaxValuesPerLoop / size);
     int done = 0;
-    for (int i = 0; i < calls && i < limit; i++) {
+    for (int i = 0; i < calls && budget >= cost; i++) {
+        budget -= cost;
         int r = frames ? getframe(v.data()) : getvec(v.data());
         if (r < 0) break;
         done++;

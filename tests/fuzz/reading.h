@@ -36,8 +36,12 @@ private:
 };
 
 // Up to `calls` getvec calls (or getframe calls with `frames`), stopping at
-// the first negative result; returns the number of calls that succeeded.
+// the first negative result or when the input's reading budget is spent;
+// returns the number of calls that succeeded.
 int read_vectors(int calls, bool frames = false);
+
+// Gives the next input its whole reading budget (start_clean does).
+void reset_read_budget();
 
 // The per-signal queries and conversions: skews, start offsets, aduphys,
 // physadu, muvadu, adumuv.

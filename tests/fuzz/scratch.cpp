@@ -1,5 +1,7 @@
 #include "scratch.h"
 
+#include "reading.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -50,6 +52,7 @@ const std::string &scratch_dir() {
 void start_clean() {
     const std::string &dir = scratch_dir();
     wfdbquit();
+    reset_read_budget();
     std::error_code ec;
     for (const auto &entry : fs::directory_iterator(dir, ec)) fs::remove_all(entry.path(), ec);
     wfdbquiet();

@@ -19,6 +19,17 @@ namespace tavo_fuzz {
 // output annotators. No harness check depends on either.
 void start_clean();
 
+// For the length of one input: start_clean, and wfdbquit at the end, so
+// that nothing of the library (no open file, no decoding thread) lives on
+// while libFuzzer looks for leaks between inputs.
+class CleanLibrary {
+public:
+    CleanLibrary() { start_clean(); }
+    ~CleanLibrary() { wfdbquit(); }
+    CleanLibrary(const CleanLibrary &) = delete;
+    CleanLibrary &operator=(const CleanLibrary &) = delete;
+};
+
 // The scratch folder's absolute path.
 const std::string &scratch_dir();
 

@@ -112,7 +112,7 @@ std::vector<uint8_t> write_record(FuzzInput &in) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    start_clean();
+    CleanLibrary library;
     FuzzInput in(data, size);
     setgvmode(in.flag() ? WFDB_HIGHRES : WFDB_LOWRES);
     std::vector<uint8_t> plan = write_record(in);

@@ -92,7 +92,7 @@ void database_path(FuzzInput &in) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    start_clean();
+    CleanLibrary library;
     write_fixed_files();
     FuzzInput in(data, size);
     times_and_dates(in);

@@ -96,7 +96,7 @@ void check_readback(const Output &out, WFDB_Annotator n) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    start_clean();
+    CleanLibrary library;
     FuzzInput in(data, size);
     // Annotation times in a resolution of their own (setifreq) are
     // declared in a label block at the start of the file.

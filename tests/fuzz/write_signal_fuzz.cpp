@@ -18,7 +18,14 @@ namespace {
 
 using namespace tavo_fuzz;
 
-const int kFormats[] = WFDB_FMT_LIST;
+// Every format of the list, and the FLAC formats in builds that have them.
+const std::vector<int> kFormats = [] {
+    std::vector<int> formats = WFDB_FMT_LIST;
+#ifdef TAVO_FUZZ_FLAC
+    formats.insert(formats.end(), {508, 516, 524});
+#endif
+    return formats;
+}();
 constexpr int kMaxFrames = 400;
 
 struct Description {
@@ -47,7 +54,7 @@ std::vector<Description> describe_signals(FuzzInput &in) {
             s.si = d[i - 1].si;
         } else {
             if (i > 0) group++;
-            s.si.fmt = kFormats[in.byte() % (sizeof kFormats / sizeof *kFormats)];
+            s.si.fmt = kFormats[in.byte() % kFormats.size()];
             s.si.bsize = in.byte() % 4 == 0 ? static_cast<int>(in.range(1, 4)) * 512 : 0;
             s.fname = s.si.fmt == 0 && in.flag() ? "~" : "w" + std::to_string(group) + ".dat";
             // Files in a folder that does not exist yet, or one that never can.
@@ -55,6 +62,8 @@ std::vector<Description> describe_signals(FuzzInput &in) {
         }
         s.si.group = static_cast<WFDB_Group>(group);
         s.si.spf = static_cast<int>(in.range(1, 4));
+        // The signals of a FLAC file share one samples per frame (mostly).
+        if (same_file && s.si.fmt > 500 && in.byte() % 4 != 0) s.si.spf = d[i - 1].si.spf;
         s.si.gain = static_cast<double>(in.range(0, 4000)) / 4.0;
         s.si.adcres = static_cast<int>(in.range(0, 32));
         s.si.adczero = static_cast<int>(in.range(-100, 100));
@@ -86,8 +95,10 @@ int stored_bits(int fmt) {
     case 212: return 12;
     case 310: case 311: return 10;
     case 16: case 61: case 160: return 16;
-    case 24: return 24;
+    case 24: case 524: return 24;
     case 32: return 32;
+    case 508: return 8;
+    case 516: return 16;
     default: return -1;
     }
 }
@@ -102,6 +113,15 @@ struct Stored {
 Stored store(int fmt, WFDB_Sample v, WFDB_Sample &previous) {
     int bits = stored_bits(fmt);
     if (bits == 0) return {WFDB_INVALID_SAMPLE, 0, 0};
+    if (fmt > 500) {
+        // FLAC: values beyond the width are clamped into it, and the
+        // checksum counts what is stored; the most negative value of the
+        // width, like the invalid sample, stays the invalid sample.
+        WFDB_Sample limit = static_cast<WFDB_Sample>((1L << (bits - 1)) - 1);
+        if (v == WFDB_INVALID_SAMPLE || v == -limit - 1) return {WFDB_INVALID_SAMPLE, -limit - 1, -limit - 1};
+        WFDB_Sample c = v > limit ? limit : v < -limit ? -limit : v;
+        return {c, c, c};
+    }
     if (fmt == 8) {
         // Steps of one signed byte from the previous sample.
         long long step = static_cast<long long>(v) - previous;
@@ -243,7 +263,7 @@ void check_readback(const std::vector<Description> &d, const std::vector<WFDB_Sa
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    start_clean();
+    CleanLibrary library;
     FuzzInput in(data, size);
     std::vector<Description> d = describe_signals(in);
     std::vector<WFDB_Siginfo> si;

@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,51 @@ TEST(HeaderBounds, FindingsAndBoundsNeitherCrashNorHang) {
             },
             20);
     }
+}
+
+// Opens every signal of record f (header and a.dat as given) in a child,
+// quietly, then makes the reads; all within 5 s, where the library once
+// spent minutes.
+void read_quickly(const char *name, const std::string &header, size_t data_bytes, int nsig,
+                  const std::function<std::string()> &reads) {
+    Dir d(name);
+    d.write("f.hea", header);
+    d.write("a.dat", std::string(data_bytes, 'U'));
+    fixture::in_child(
+        d.path(),
+        [&] {
+            wfdbquiet();
+            std::vector<WFDB_Siginfo> info(static_cast<size_t>(nsig));
+            char record[] = "f";
+            if (isigopen(record, info.data(), nsig) != nsig) return std::string("isigopen failed\n");
+            return reads();
+        },
+        5);
+}
+
+// Every read past the end reports each missing sample; filling a skew
+// window there stops once a frame's worth of reports is made, not after
+// dozens of reads of a frame of a million samples (minutes of messages).
+TEST(HeaderBounds, SkewWindowPastTheEndOfHugeFrames) {
+    read_quickly("header_bounds_skew_end", "f 2 360 1000\na.dat 16x1048575 200 16 0 0 0 0 x\n~ 0:100\n", 3000,
+                 2, [] {
+                     std::vector<WFDB_Sample> v(static_cast<size_t>(wfdb_getframe_size()) + 1);
+                     int r = getframe(v.data());
+                     return r < 0 ? std::string() : "getframe gave " + std::to_string(r) + "\n";
+                 });
+}
+
+// Resampled to 1 Hz, a record of a million frames per second reads a
+// million frames for each vector; past the end of its data it reads none.
+TEST(HeaderBounds, ResamplingStopsReadingAtTheEnd) {
+    read_quickly("header_bounds_resampling_end", "f 1 1000000 1000\na.dat 16 200 16 0 0 0 0 x\n", 20, 1, [] {
+        setifreq(1);
+        WFDB_Sample v[2];
+        std::string problems;
+        for (int i = 0; i < 1000; i++)
+            if (getvec(v) >= 0 && i > 0) problems += "vector " + std::to_string(i) + " read past the end\n";
+        return problems;
+    });
 }
 
 // Signals added to those open stay within the frame bound of one record.

@@ -100,14 +100,19 @@ int Group::prime(int lookahead) {
     int status = kFrameOk;
     // Past the end of the data every read still reports (the library always
     // made all of them), but the silent ones are not repeated, nor are the
-    // reports of an absurdly long skew.
+    // reports of an absurdly long skew, nor those of huge frames (each read
+    // reports every missing sample).
     constexpr int kMaxReadsPastEnd = 64;
+    constexpr long kMaxSamplesPastEnd = 64L << 10;
     int past_end = 0;
+    long samples_past_end = 0;
     for (long i = frames_in_window(); i < lookahead; i++) {
         int code = read_next();
         if (code != kFrameOk) status = code;
         if (code == kEndOfData) break;
-        if (ends_reading(code) && ++past_end >= kMaxReadsPastEnd) break;
+        if (ends_reading(code) &&
+            (++past_end >= kMaxReadsPastEnd || (samples_past_end += values_) >= kMaxSamplesPastEnd))
+            break;
     }
     return status;
 }

@@ -45,7 +45,9 @@ int resampled_vector(InputState &st, WFDB_Sample *vector) {
         r.in_time = r.out_time = 0;
         r.primed = true;
     }
-    while (r.in_time < r.out_time) {
+    // Once the data have ended, more reads give nothing new; at a high input
+    // frequency one output vector would cost millions of them.
+    while (r.in_time < r.out_time && r.status >= 0) {
         r.previous = r.next;
         r.status = read_vector(r.next.data());
         r.in_time += r.in_ticks;
