@@ -183,7 +183,7 @@ long wfdb_getframes(WFDB_Sample *out, long nframes, int *status);
 /* For reading a whole record in one pass: the number of frames the signal
    files of the open record can hold from sample 0 on (from their sizes and
    the frame layout; the shortest file's), when the record's signal groups
-   are regular files that getvec reads frame by frame (no skew, no
+   are regular or remote (http, https) files that getvec reads frame by frame (no skew, no
    differences, no resampling, one sample per frame, one segment). Then
    getvec and getframe deliver the same rows, and after reading,
    isigsettime(t) to a frame already read leaves the reading as

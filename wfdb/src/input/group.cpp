@@ -1,6 +1,5 @@
 #include "group.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -454,11 +453,11 @@ int FileGroup::seek(long t) {
 }
 
 long FileGroup::frames_hint() const {
-    // Local files only: a remote one would be asked for its pages again.
-    struct stat st;
-    int fd = fileno(file_);
-    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
-    long bytes = std::max(0L, static_cast<long>(st.st_size) - offset_);
+    // A remote file's length is known from its first answer, so counting
+    // need not fetch its pages a second time.
+    long length = file_length(file_);
+    if (length < 0) return -1;
+    long bytes = std::max(0L, length - offset_);
     long units = bytes / decoder_.unit_bytes + (bytes % decoder_.unit_bytes != 0);
     if (units > LONG_MAX / decoder_.unit_samples) return LONG_MAX / values_;
     return units * decoder_.unit_samples / values_;

@@ -155,8 +155,8 @@ public:
         base_ = rd_;
     }
     // Frames the file can hold from sample 0 on, from its size and the
-    // frame layout (a last partial unit counted whole); -1 for a file that
-    // is not a regular local file.
+    // frame layout (a last partial unit counted whole); -1 for a file of
+    // unknown length (a pipe, standard input).
     long frames_hint() const;
 
 private:
