@@ -60,8 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     int fmt = kFormats[in.byte() % 3];
     int nsig = static_cast<int>(in.range(1, 3));
     Fields f = fields(in);
-    std::vector<uint8_t> plan;
-    for (int i = 0; i < 32 && !in.empty(); i++) plan.push_back(static_cast<uint8_t>(in.byte()));
+    std::vector<uint8_t> plan = take_plan(in, 32);
     write_file("d0.dat", in.rest());
 
     // The header that opens the stream, when there is one and it is wanted.
