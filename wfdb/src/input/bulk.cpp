@@ -1,9 +1,9 @@
 // wfdb_getvecs and wfdb_getframes: runs of getvec or getframe calls in one.
 // Frames that need no check are copied straight out of the groups' decoded
-// blocks, when no group is skewed; every other read (a refill, a length or checksum check,
-// the end of the data, a skew window, a segment boundary, a resolution
-// mode, a read at frame 0 of a group with a prolog) is one ordinary call,
-// so results, codes and messages are those of n single calls.
+// blocks, when no group is skewed; every other read (a refill, a length or
+// checksum check, the end of the data, a skew window, a segment boundary, a
+// resolution mode, a read at frame 0 of a group with a prolog) is one
+// ordinary call, so results, codes and messages are those of n single calls.
 #include <algorithm>
 
 #include <wfdb/wfdb.h>
