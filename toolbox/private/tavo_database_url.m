@@ -3,7 +3,7 @@ function [url, name, version] = tavo_database_url(caller, db)
 % for DB given as 'NAME' (its latest version, as the database list has it)
 % or 'NAME/VERSION'.
 tavo_check_string(caller, 'DB', db);
-parts = regexp(db, '^([A-Za-z0-9][A-Za-z0-9_.-]*)(/([A-Za-z0-9][A-Za-z0-9_.+-]*))?/?$', 'tokens', 'once');
+parts = regexp(db, '^([A-Za-z0-9][A-Za-z0-9_.-]*)(?:/([A-Za-z0-9][A-Za-z0-9_.+-]*))?/?$', 'tokens', 'once');
 if isempty(parts)
   error('%s: DB must be a database name, or a name and a version as ''mitdb/1.0.0''', caller);
 end
