@@ -8,8 +8,8 @@ options, same bounds in requests and seconds), with these additions:
 
   /rest/database-list/   the JSON list of databases (slug, title, version:
                          each database's latest version)
-  --fail-midway NAME:N   the first N GETs of files named NAME send their
-                         headers and half of the body, then close
+  --fail-midway NAME:K   the K-th GET of files named NAME sends its headers
+                         and half of its body, then closes
   absolute request targets (GET http://host/path, as clients send them to
                          a proxy) are served by their path, and logged as
                          sent, so a test can tell a proxied request
@@ -157,8 +157,8 @@ class TreeHandler(base.Handler):
         name = target.split("?")[0].rsplit("/", 1)[-1]
         if name in self.fail_midway and self.command == "GET":
             with base.State.lock:
-                self.fail_midway[name] -= 1
-                failing = self.fail_midway[name] >= 0
+                self.fail_midway[name][1] += 1
+                failing = self.fail_midway[name][1] == self.fail_midway[name][0]
             if failing:
                 # The whole length announced, half of it sent.
                 self.count_request()
@@ -187,7 +187,7 @@ def main():
     make_tree(args.tree)
     for item in args.fail_midway:
         name, _, count = item.partition(":")
-        TreeHandler.fail_midway[name] = int(count or 1)
+        TreeHandler.fail_midway[name] = [int(count or 1), 0]
     base.Handler = TreeHandler
     sys.argv = [sys.argv[0], "--root", args.tree, "--port-file", args.port_file, "--log", args.log,
                 "--max-requests", str(args.max_requests), "--max-seconds", str(args.max_seconds)]
