@@ -109,6 +109,37 @@
 %!   endfor
 %! endfor
 
+## A plain TAVO_isigopen starts the record parameters afresh from the
+## record's header, as the first open of a process does: the frequencies
+## and time strings after it are those of the record opened alone (none
+## after a header that cannot be read), not the sticky ones of the record
+## opened before.
+%!function calls = after_fresh_opens (doc, name, calls)
+%!  answers = {"base_then_timeinfo", 6, 500; "base_then_timeinfo", 7, 500;
+%!             "timeinfo_then_base", 6, 360; "timeinfo_then_base", 7, "    0:00";
+%!             "timeinfo_then_base", 8, "    0:00";
+%!             "sampfreq_timeinfo_then_base", 4, 360; "sampfreq_timeinfo_then_base", 6, "    0:00";
+%!             "reopen", 11, 0};
+%!  for a = find (strcmp (answers(:, 1), name))'
+%!    calls{answers{a, 2}}.ret = answers{a, 3};
+%!  endfor
+%!  if (strcmp (name, "setbasetime then isigopen timeinfo"))
+%!    alone = {};
+%!    for e = reference_list (doc.experiments)'
+%!      if (strcmp (e{1}.name, "isigopen timeinfo"))
+%!        alone = reference_list (e{1}.calls);
+%!      endif
+%!    endfor
+%!    for k = 1:numel (calls)
+%!      for same = alone'
+%!        if (strcmp (same{1}.fn, calls{k}.fn) && isequal (same{1}.args, calls{k}.args))
+%!          calls{k}.ret = same{1}.ret;
+%!        endif
+%!      endfor
+%!    endfor
+%!  endif
+%!endfunction
+
 %!test
 %! ## Every time, date and frequency of time.json and sequences.json through
 %! ## the gateways.
@@ -129,6 +160,7 @@
 %!         calls{k}.ret = 0;
 %!       endif
 %!     endfor
+%!     calls = after_fresh_opens (doc, e{1}.name, calls);
 %!     found = gateway_replay (calls);
 %!     where = sprintf ("%s %s: ", file{1}, e{1}.name);
 %!     problems = [problems, cellfun(@(p) [where p], found, "UniformOutput", false)];
