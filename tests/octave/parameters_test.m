@@ -185,3 +185,42 @@
 %! TAVO_setbasecount (0);
 %! TAVO_setbasetime ("0:00:00");
 %! TAVO_setsampfreq (0);
+
+%!test
+%! ## Each plain TAVO_isigopen takes the frequency, the length and the base
+%! ## time of its own record, whatever was opened before; signals added
+%! ## with "+", and records opened while output signals are open, keep
+%! ## those of the record before (with the library's warnings).
+%! cd (tavo_shared ("reference", "records"));
+%! setenv ("WFDB", ".");
+%! out = fullfile (tavo_scratch ("parameters_fresh"), "out.dat");
+%! S = struct ("fname", out, "desc", "x", "units", "mV", "gain", 200, "initval", 0, "group", 0, ...
+%!             "fmt", 16, "spf", 1, "bsize", 0, "adcres", 16, "adczero", 0, "baseline", 0, ...
+%!             "nsamp", 0, "cksum", 0);
+%! timeinfo = "[23:59:55 28/02/2012]";
+%! cases = {
+%!   {"100s", "timeinfo"},           500,  timeinfo
+%!   {"timeinfo", "100s"},           360,  "    0:00"
+%!   {"timeinfo", "mfreq", "100s"},  360,  "    0:00"
+%!   {"timeinfo", "nohea"},          0,    "    0:00"
+%!   {"timeinfo", "+100s"},          500,  timeinfo
+%!   {"100s", S, "timeinfo"},        360,  timeinfo
+%!   {"timeinfo", S, "100s"},        500,  timeinfo
+%!   {"100s", S, struct([]), "timeinfo"}, 500, timeinfo
+%! };
+%! for k = 1:rows (cases)
+%!   TAVO_osigfopen (struct ([]));
+%!   for step = cases{k, 1}
+%!     if (isstruct (step{1}))
+%!       TAVO_osigfopen (step{1});
+%!     else
+%!       try
+%!         TAVO_isigopen (step{1});
+%!       catch
+%!       end_try_catch
+%!     endif
+%!   endfor
+%!   got = {TAVO_sampfreq(), TAVO_getifreq(), TAVO_timstr(0)};
+%!   assert (isequal (got, cases(k, [2 2 3])), "case %d: %g Hz, %g Hz, '%s'", k, got{:});
+%! endfor
+%! TAVO_osigfopen (struct ([]));
