@@ -5,6 +5,7 @@
 // files are completed (end marker) whenever they are closed: by
 // oannclose, by an annopen without "+", and by wfdbquit, which also runs
 // when the library is unloaded or the process exits.
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -205,7 +206,8 @@ int write_annotation(OutputAnnotator &oa, const WFDB_Annotation &a) {
     oa.chan = a.chan;
     oa.num = a.num;
     if (!written) {
-        report("putann: write error on annotation file %s\n", oa.name.c_str());
+        if (oa.write_errno == 0) oa.write_errno = errno != 0 ? errno : EIO;
+        report("putann: write error on annotation file %s (%s)\n", oa.path.c_str(), std::strerror(oa.write_errno));
         return -1;
     }
     return 0;
@@ -247,7 +249,8 @@ bool legal_output_name(const char *name) {
 
 int open_output(const std::string &record, const char *name, int stat) {
     if (!legal_output_name(name)) return -4;
-    std::FILE *f = create_output_file(name, record.c_str());
+    std::string path;
+    std::FILE *f = create_output_file(name, record.c_str(), &path);
     if (f == nullptr) {
         report("annopen: can't write annotator %s for record %s\n", name, record.c_str());
         return -4;
@@ -255,6 +258,7 @@ int open_output(const std::string &record, const char *name, int stat) {
     auto oa = std::make_unique<OutputAnnotator>();
     oa->name = name;
     oa->record = record;
+    oa->path = path;
     oa->file = f;
     oa->codec = stat == WFDB_AHA_WRITE ? &kAhaOutput : &kMitOutput;
     write_label_block(*oa);
@@ -263,27 +267,37 @@ int open_output(const std::string &record, const char *name, int stat) {
 }
 
 // Completes the file. Annotations written out of order are left as they
-// are: no sorting program is run, the advice to run one is printed.
-void close_output(size_t i) {
+// are: no sorting program is run, the advice to run one is printed. A file
+// that could not be written completely is reported as `caller`'s error.
+void close_output(size_t i, const char *caller) {
     std::vector<std::unique_ptr<OutputAnnotator>> &outputs = state().outputs;
     OutputAnnotator &oa = *outputs[i];
+    errno = 0;
     oa.codec->finish(oa);
-    close_file(oa.file);
+    bool written = !std::ferror(oa.file);
+    if (!written && oa.write_errno == 0) oa.write_errno = errno;
+    if (!close_file(oa.file) && written) {
+        written = false;
+        oa.write_errno = errno;
+    }
+    if (!written || oa.write_errno != 0)
+        report("%s: write error on annotation file %s (%s)\n", caller, oa.path.c_str(),
+               std::strerror(oa.write_errno != 0 ? oa.write_errno : EIO));
     if (oa.out_of_order)
         report("Use the command:\n  sortann -r %s -a %s\nto rearrange annotations in the correct order.\n",
                oa.record.c_str(), oa.name.c_str());
     outputs.erase(outputs.begin() + static_cast<long>(i));
 }
 
-void close_all() {
+void close_all(const char *caller) {
     AnnotatorState &s = state();
     for (size_t i = s.inputs.size(); i > 0; i--) close_input(i - 1);
-    for (size_t i = s.outputs.size(); i > 0; i--) close_output(i - 1);
+    for (size_t i = s.outputs.size(); i > 0; i--) close_output(i - 1, caller);
 }
 
 }  // namespace
 
-void annotations_quit() { close_all(); }
+void annotations_quit() { close_all("wfdbquit"); }
 
 void set_output_time_resolution(double frequency) { state().output_resolution = frequency; }
 
@@ -301,7 +315,7 @@ int annopen(char *record, WFDB_Anninfo *aiarray, unsigned int nann) {
     if (keep_open) {
         given++;
     } else {
-        close_all();
+        close_all("annopen");
     }
     strip_hea(record);
     std::string rec = given;
@@ -388,7 +402,7 @@ void iannclose(WFDB_Annotator an) {
 }
 
 void oannclose(WFDB_Annotator an) {
-    if (an < wfdb::state().outputs.size()) wfdb::close_output(an);
+    if (an < wfdb::state().outputs.size()) wfdb::close_output(an, "oannclose");
 }
 
 }

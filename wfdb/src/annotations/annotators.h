@@ -74,7 +74,9 @@ struct InputAnnotator {
 struct OutputAnnotator {
     std::string name;
     std::string record;
+    std::string path;     // the file's name, for messages
     std::FILE *file = nullptr;
+    int write_errno = 0;  // why the first failed write failed (0: none failed)
     const OutputCodec *codec = nullptr;
     WFDB_Time time = 0;   // the last annotation written
     unsigned char chan = 0;
