@@ -196,6 +196,8 @@ void close_input(size_t i) {
 // ---- output ------------------------------------------------------------
 
 int write_annotation(OutputAnnotator &oa, const WFDB_Annotation &a) {
+    // A time the file cannot hold is refused, never wrapped.
+    if (!oa.codec->holds_time(oa, a)) return -1;
     // In order when it comes after the previous one: a later time, or a
     // higher chan or num (annotations at one time), or both at time 0.
     bool in_order = a.chan > oa.chan || a.num > oa.num || a.time > oa.time ||

@@ -36,6 +36,8 @@ struct OutputCodec {
     bool (*write)(OutputAnnotator &, const WFDB_Annotation &);
     // Completes the file: the end marker (MIT) or the fill block (AHA).
     void (*finish)(OutputAnnotator &);
+    // Whether the file can hold the annotation's time; reports why not.
+    bool (*holds_time)(const OutputAnnotator &, const WFDB_Annotation &);
 };
 
 extern const InputCodec kMitInput;
