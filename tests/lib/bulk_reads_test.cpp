@@ -106,7 +106,19 @@ void count_all(const std::string &step, const Reader &r, Transcript &t) {
         }
         long width = r.vectors ? wfdb_getvec_size() : wfdb_getframe_size();
         rows.resize(static_cast<size_t>(count * width));
-        isigsettime(count);
+        // The last row read again puts the reading after it (a multi-segment
+        // record refuses a seek to its end); past the hint, a second pass.
+        std::vector<WFDB_Sample> again;
+        if (count <= hint) {
+            isigsettime(count > 0 ? count - 1 : 0);
+            if (count > 0) r.read(1, again, &status);
+        } else {
+            isigsettime(0);
+            for (long left = count, done = 1; left > 0 && done > 0; left -= done) {
+                again.clear();
+                done = r.read(left, again, &status);
+            }
+        }
     } else {
         Reader counter{r.bulk, true};
         std::vector<WFDB_Sample> scratch;
@@ -218,6 +230,13 @@ std::string counting(int frames, int signals, int first = 1) {
     for (int t = 0; t < frames; t++)
         for (int s = 0; s < signals; s++) v.push_back(first + t + 100 * s);
     return le16(v);
+}
+
+// Multi-segment records: fixed and variable layouts, gaps, segments longer
+// and shorter than the layout says, a segment without a length.
+TEST(BulkReads, MultiSegmentRecords) {
+    for (const char *name : {"multi", "msgap", "mslong", "msnolen", "mswrong", "vl"})
+        expect_same(replay::shared_dir() + "/reference-more/records", name);
 }
 
 TEST(BulkReads, EdgeRecords) {

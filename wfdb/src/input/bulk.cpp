@@ -70,7 +70,10 @@ extern "C" long wfdb_getframes(WFDB_Sample *out, long nframes, int *status) {
 extern "C" long wfdb_getvecs_hint(void) {
     using namespace wfdb::input;
     InputState &st = state();
-    if (st.segments.active || !st.vectors_are_frames || st.run_groups.empty()) return -1;
+    if (!st.vectors_are_frames) return -1;
+    // A multi-segment record reads to the end of its layout's last segment.
+    if (st.segments.active) return st.segments.total;
+    if (st.run_groups.empty()) return -1;
     // Reading ends with the shortest file.
     long hint = -1;
     for (const FileGroup *g : st.run_groups) {
