@@ -99,7 +99,8 @@ void leave_after(mwSize count, long hint, const Runs &runs) {
 // False, having done nothing, where the library cannot say so.
 bool read_whole_record(unsigned nsig, ReadKind kind, mxArray **result) {
     long hint = wfdb_getvecs_hint();
-    if (hint < 0) return false;
+    // The hint counts vectors, which frames are only at one sample a frame.
+    if (hint < 0 || (kind == ReadKind::frame && wfdb_getframe_size() != wfdb_getvec_size())) return false;
     // The hint is only a bound: a checksum failure at a short stated length
     // ends the reading early. A matrix that large is not made on it (two
     // passes need only what arrives).
