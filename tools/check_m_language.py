@@ -11,6 +11,11 @@ text). Octave's %! test blocks are comments to MATLAB and are skipped; the
 code examples of help texts (the lines under an "Example:" heading) are
 checked as code.
 
+A call of an Octave-only function that the code makes only when it runs in
+Octave (after exist('OCTAVE_VERSION', 'builtin')) is marked so with a
+comment on its line that says "Octave only"; MATLAB parses such a line and
+never runs it. Syntax is never exempt: MATLAB would not load the file.
+
   tools/check_m_language.py            the user M files of the project
   tools/check_m_language.py PATH...    the M files named, or under the folders
 
@@ -74,6 +79,9 @@ OCTAVE_OPERATORS = {
 IDENTIFIER = re.compile(r'[A-Za-z_][A-Za-z0-9_]*')
 NUMBER = re.compile(r'(0[xX][0-9A-Fa-f]+|(\d+\.?\d*|\.\d+)([eEdD][+-]?\d+)?)[ij]?')
 EXAMPLE_HEADING = re.compile(r'^(\s*)Examples?:\s*$')
+OCTAVE_ONLY_MARK = re.compile(r'%.*\bOctave only\b', re.IGNORECASE)
+# Chains of calls that MATLAB allows: Java's and Python's objects.
+FOREIGN_PACKAGES = {'java', 'javax', 'py'}
 
 
 class Token:
@@ -395,7 +403,8 @@ class Checker:
                 elif t.text in ('do', 'until') and t.starts and t.text not in variables:
                     self.report(t.line, t.col, "Octave's do-until loop (use while)")
                 elif (t.text in OCTAVE_FUNCTIONS and not field and t.text not in variables
-                      and not (after is not None and after.text == '=' and t.starts)):
+                      and not (after is not None and after.text == '=' and t.starts)
+                      and not self._marked_octave_only(t.line)):
                     self.report(t.line, t.col, "Octave-only function '%s' (use %s)"
                                 % (t.text, OCTAVE_FUNCTIONS[t.text]))
                 elif t.text.startswith('__') and t.text.endswith('__') and len(t.text) > 4:
@@ -424,9 +433,15 @@ class Checker:
                     and before.text == ')' and after is not None \
                     and (after.kind == 'name' or after.text == '('):
                 head = before.head
-                if before.opened_as != 'index' or (head is not None and head not in variables):
+                if before.opened_as != 'index' or (head is not None and head not in variables
+                                                   and head not in FOREIGN_PACKAGES):
                     self.report(t.line, t.col, "field of a call's result "
                                 "(assign it to a variable first)")
+
+
+    def _marked_octave_only(self, line):
+        text = self.lines[line - 1]
+        return bool(OCTAVE_ONLY_MARK.search(text)) and not text.lstrip().startswith('%')
 
 
 def check_text(text):

@@ -43,6 +43,10 @@ PORTABLE = [
      "function f()\n% F  Prints like printf, never ends with endfor.\n%\n%   Example:\n"
      "%     fprintf('%d\\n', 3);   % one line\n%     x = rows_of(3)';\n%\n"
      "%   See also printf.\nend"),
+    ("Octave-only functions on lines marked for Octave only, Java's call chains",
+     "if exist('OCTAVE_VERSION', 'builtin') ~= 0\n  n = nproc();  % Octave only\n"
+     "  pkg('load', 'parallel');  % Octave only: parcellfun\nelse\n"
+     "  n = java.lang.Runtime.getRuntime().availableProcessors();\nend"),
     ('try/catch and onCleanup for clean-up',
      "function g()\nback = onCleanup(@() cd(here));\ntry\n  x = 1;\ncatch failure\n"
      "  rethrow(failure);\nend\nend"),
@@ -87,6 +91,10 @@ OCTAVE_ONLY = [
      [(1, 'indexing'), (2, 'indexing'), (3, 'indexing'), (4, 'indexing'), (5, 'indexing'),
       (6, 'indexing'), (7, 'indexing'), (8, 'indexing'), (9, 'field of a call'),
       (10, 'field of a call')]),
+    ('a mark for Octave only waives functions only, and only on its line',
+     "n = nproc();  % Octave only\nx += rows(y);  % Octave only\nm = nproc();\n"
+     "% Octave only\nfflush(stdout);",
+     [(2, "'+='"), (3, "'nproc'"), (5, "'fflush'"), (5, "'stdout'")]),
     ("a help text's examples are code",
      "function f()\n% F  Does nothing.\n%\n%   Example:\n%     printf('%d\\n', rows(x));\n"
      "%     x += 1;   % in place\n%\n%   Prose printf is fine.\nend",
