@@ -79,6 +79,8 @@ OCTAVE_OPERATORS = {
 IDENTIFIER = re.compile(r'[A-Za-z_][A-Za-z0-9_]*')
 NUMBER = re.compile(r'(0[xX][0-9A-Fa-f]+|(\d+\.?\d*|\.\d+)([eEdD][+-]?\d+)?)[ij]?')
 EXAMPLE_HEADING = re.compile(r'^(\s*)Examples?:\s*$')
+ASSIGNMENT = re.compile(r'^[ \t]*(?:for[ \t]+)?([A-Za-z_]\w*)[ \t]*(?:\([^)\n]*\)[ \t]*)?=(?!=)',
+                        re.MULTILINE)
 OCTAVE_ONLY_MARK = re.compile(r'%.*\bOctave only\b', re.IGNORECASE)
 # Chains of calls that MATLAB allows: Java's and Python's objects.
 FOREIGN_PACKAGES = {'java', 'javax', 'py'}
@@ -121,6 +123,9 @@ class Checker:
     # Lines ---------------------------------------------------------------
 
     def run(self):
+        # Names assigned anywhere in the file are variables, and a variable
+        # never starts command syntax ('x +=1' is no call of x).
+        self.assigned = set(ASSIGNMENT.findall('\n'.join(self.lines)))
         code = self._code_lines()
         self._tokenize(code)
         self._check_tokens()
@@ -212,7 +217,8 @@ class Checker:
                     continued = True
                     break
                 if (count == 1 and previous is not None and previous.kind == 'name'
-                        and spaced and not brackets and self._command_syntax(line, i, previous)):
+                        and previous.text not in self.assigned and spaced and not brackets
+                        and self._command_syntax(line, i, previous)):
                     # Command syntax ("hold on"): the rest are words, not code.
                     i = self._skip_words(line, i)
                     spaced = False

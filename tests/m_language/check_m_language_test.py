@@ -102,6 +102,9 @@ OCTAVE_ONLY = [
     ('found after texts, transposes and comments on the same line',
      "s = 'it''s'; x += 1;\ny = a'; printf('%s', y);\nz = [a' 'b'] ** 2;  % x -= 1",
      [(1, "'+='"), (2, "'printf'"), (3, "'**'")]),
+    ('a variable never starts command syntax',
+     "x = 0;\nx +=1;\nfor k = 1:2\n  k -=1;\nend\nhold on",
+     [(2, "'+='"), (4, "'-='")]),
 ]
 
 
