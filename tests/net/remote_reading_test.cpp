@@ -29,15 +29,21 @@ protected:
     }
 };
 
-TEST_F(RemoteReading, RecordReadsAsLocallyOnePagePerRequest) {
+TEST_F(RemoteReading, RecordReadsAsLocallyInGrowingRequests) {
     std::string local = local_summary("100", "atr");
     size_t before = server_->requests().size();
     auto run = in_child({{"WFDB", url()}}, [](std::ostream &o) { o << remote::read_summary("100", "atr"); });
     EXPECT_EQ(run.out, local);
     EXPECT_EQ(run.stderr_, "");
     auto requests = since(*server_, before);
-    // 1950000 bytes in pages of 32768: 60 ranged GETs, the first at open.
-    EXPECT_EQ(count_for(requests, "100.dat"), 60);
+    // 1950000 bytes read in order: one page at open, then requests that
+    // double while the reading goes on, the last cut at the file's end.
+    std::vector<std::string> ranges;
+    for (const auto &r : requests)
+        if (r.path == "/100.dat") ranges.push_back(r.range);
+    EXPECT_EQ(ranges, (std::vector<std::string>{"bytes=0-32767", "bytes=32768-98303", "bytes=98304-229375",
+                                                "bytes=229376-491519", "bytes=491520-1015807",
+                                                "bytes=1015808-1949999"}));
     EXPECT_EQ(count_for(requests, "100.hea"), 1);
     EXPECT_EQ(count_for(requests, "100.atr"), 1);
     for (const auto &r : requests) {
@@ -68,7 +74,7 @@ TEST_F(RemoteReading, PageSizesGiveTheSameAnswers) {
     struct Case {
         const char *page;
         int dat_requests;
-    } cases[] = {{"0", 1}, {"-1", 1}, {"100000", 20}, {"8192", 239}};
+    } cases[] = {{"0", 1}, {"-1", 1}, {"100000", 5}, {"8192", 8}};
     for (const Case &c : cases) {
         size_t before = server_->requests().size();
         auto run = in_child({{"WFDB", url()}, {"WFDB_PAGESIZE", c.page}},
@@ -196,9 +202,9 @@ TEST_F(RemoteReading, LibraryFunctionsAnswerWithTheUrl) {
     auto requests = since(*server_, before);
     // 100.hea (sampfreq), .atr, .xyz; sub/100.hea (wfdbfile), then, with
     // sub/ moved to the front, sub/sub/100.hea and sub/100.hea (isigopen)
-    // and 60 pages of sub/100.dat; getinfo: sub/100.hea, and .info and .inf
-    // in both folders.
-    EXPECT_EQ(requests.size(), 3u + 3u + 60u + 5u);
+    // and 6 requests for sub/100.dat; getinfo: sub/100.hea, and .info and
+    // .inf in both folders.
+    EXPECT_EQ(requests.size(), 3u + 3u + 6u + 5u);
 }
 
 TEST_F(RemoteReading, UrlRecordNamesAndPathComponents) {
@@ -266,7 +272,7 @@ TEST_F(RemoteReading, RedirectsAreFollowedNeverRead) {
         EXPECT_EQ(run.out, local) << code;
         EXPECT_EQ(run.stderr_, "") << code;
         // One redirect per file: its later pages are asked for where it led.
-        EXPECT_EQ(since(*server_, before).size(), 3u + 62u) << code;
+        EXPECT_EQ(since(*server_, before).size(), 3u + 1u + 6u + 1u) << code;
     }
     // An endless redirect is a missing file after five redirects.
     size_t before = server_->requests().size();

@@ -158,6 +158,9 @@ public:
     // frame layout (a last partial unit counted whole); -1 for a file of
     // unknown length (a pipe, standard input).
     long frames_hint() const;
+    // The next n frames will be read: a remote file is told which bytes
+    // (readahead.cpp).
+    void expect_frames(long n) const;
 
 private:
     long frames_in_window() const override { return (rd_ - base_) / values_; }

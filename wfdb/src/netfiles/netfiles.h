@@ -33,6 +33,11 @@ long length_of(std::FILE *file);
 // for any other stream.
 long page_of(std::FILE *file);
 
+// A reader of a stream from open() will read bytes from..to-1 in order:
+// the requests that fetch them are sized to reach `to` (up to a limit).
+// A seek outside that range forgets it. Other streams: nothing.
+void expect_read(std::FILE *file, long from, long to);
+
 // Releases libcurl (the library is being unloaded, or the process exits).
 void shutdown();
 
