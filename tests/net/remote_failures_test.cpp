@@ -194,6 +194,24 @@ TEST(RemoteHttps, CertificatesAreVerified) {
         EXPECT_EQ(trusted.out, local) << variable;
         EXPECT_EQ(trusted.stderr_, "") << variable;
     }
+    // Both set: CURL_CA_BUNDLE is the file, alone; SSL_CERT_FILE is not
+    // searched beside it.
+    std::string other = dir + "/other";
+    command = "mkdir -p '" + other + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_TRUE(loopback::make_certificate(other));
+    struct Order {
+        const char *bundle, *cert_file;
+        bool trusted;
+    } orders[] = {{"cert", "other", true}, {"other", "cert", false}};
+    for (const Order &order : orders) {
+        auto file = [&](const std::string &which) { return which == "cert" ? options.cert : other + "/cert.pem"; };
+        remote::Env env = system_trust;
+        env["CURL_CA_BUNDLE"] = file(order.bundle);
+        env["SSL_CERT_FILE"] = file(order.cert_file);
+        auto run = in_child(env, read);
+        EXPECT_EQ(run.out, order.trusted ? local : "open -1 annopen -3") << order.bundle;
+    }
     command = "rm -rf '" + dir + "'";
     EXPECT_EQ(std::system(command.c_str()), 0);
 }

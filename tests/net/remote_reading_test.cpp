@@ -307,6 +307,56 @@ TEST_F(RemoteReading, CredentialsFromWfdbpassword) {
     EXPECT_EQ(plain.out, local_summary("100"));
 }
 
+TEST_F(RemoteReading, AddedRemoteFoldersAreBoundedAndForgottenAtWfdbquit) {
+    // Files found in 20 distinct remote folders (URL records): a missing
+    // name is then looked for in the 16 most recent and in the path's one
+    // component; after wfdbquit, in the component only.
+    std::string base = url();
+    size_t before = server_->requests().size();
+    std::vector<size_t> marks;
+    auto run = in_child({{"WFDB", base}}, [&](std::ostream &o) {
+        for (int k = 0; k < 20; k++) {
+            for (int twice = 0; twice < 2; twice++) {  // a folder found again is not added again
+                std::string record = base + "/opt,only=f" + std::to_string(k) + "/100";
+                o << (wfdbfile(const_cast<char *>("hea"), const_cast<char *>(record.c_str())) ? "" : "?");
+            }
+        }
+        size_t found = server_->requests().size();
+        o << sampfreq(const_cast<char *>("nosuch")) << " " << server_->requests().size() - found;
+        wfdbquit();
+        found = server_->requests().size();
+        o << " | " << sampfreq(const_cast<char *>("nosuch")) << " " << server_->requests().size() - found;
+    });
+    EXPECT_EQ(run.out, "-1 17 | -1 1");
+    EXPECT_EQ(since(*server_, before).size(), 40u + 17u + 1u);
+}
+
+TEST_F(RemoteReading, PasswordsInUrlsAreNeverShown) {
+    // A wrong password (the open fails) and the right one (a later page
+    // fails): every message, wfdberror and the trace show "***".
+    std::string authority = server_->url().substr(7);
+    struct Case {
+        std::string base;
+        const char *password;
+        const char *expected;
+    } cases[] = {
+        {"http://reader:wrong@" + authority + "/opt,auth", "wrong", "open -1"},
+        {"http://reader:s3cret-pw@" + authority + "/opt,auth,status=500,only=100.dat,from=2", "s3cret-pw",
+         "open 2 frames 10922 end -3"},
+    };
+    for (const Case &c : cases) {
+        std::string record = c.base + "/100";
+        auto run = in_child({{"WFDB", "."}, {"WFDB_NET_DEBUG", "1"}}, [&](std::ostream &o) {
+            o << remote::read_summary(record.c_str()) << " | " << wfdberror();
+        });
+        std::string shown = c.base.substr(0, c.base.find(c.password)) + "***" + c.base.substr(c.base.find('@'));
+        EXPECT_EQ(run.out.substr(0, std::string(c.expected).size()), c.expected) << c.base;
+        EXPECT_EQ(run.out.find(c.password), std::string::npos) << run.out;
+        EXPECT_EQ(run.stderr_.find(c.password), std::string::npos) << run.stderr_;
+        EXPECT_NE(run.stderr_.find(shown + "/100"), std::string::npos) << shown << "\n" << run.stderr_;
+    }
+}
+
 TEST_F(RemoteReading, OutputNamesWithSchemesAreRefusedWithoutARequest) {
     size_t before = server_->requests().size();
     std::string base = url();
