@@ -201,10 +201,10 @@ TEST_F(RemoteReading, LibraryFunctionsAnswerWithTheUrl) {
     EXPECT_EQ(run.stderr_, "");
     auto requests = since(*server_, before);
     // 100.hea (sampfreq), .atr, .xyz; sub/100.hea (wfdbfile), then, with
-    // sub/ moved to the front, sub/sub/100.hea and sub/100.hea (isigopen)
-    // and 6 requests for sub/100.dat; getinfo: sub/100.hea, and .info and
-    // .inf in both folders.
-    EXPECT_EQ(requests.size(), 3u + 3u + 6u + 5u);
+    // sub/ moved to the front, sub/sub/100.hea (isigopen; sub/100.hea is
+    // the one just read) and 6 requests for sub/100.dat; getinfo: .info and
+    // .inf in both folders (sub/100.hea again is the one just read).
+    EXPECT_EQ(requests.size(), 3u + 2u + 6u + 4u);
 }
 
 TEST_F(RemoteReading, UrlRecordNamesAndPathComponents) {
@@ -317,6 +317,7 @@ TEST_F(RemoteReading, AddedRemoteFoldersAreBoundedAndForgottenAtWfdbquit) {
     auto run = in_child({{"WFDB", base}}, [&](std::ostream &o) {
         for (int k = 0; k < 20; k++) {
             for (int twice = 0; twice < 2; twice++) {  // a folder found again is not added again
+                // (nor is its header asked for again: it was read just now)
                 std::string record = base + "/opt,only=f" + std::to_string(k) + "/100";
                 o << (wfdbfile(const_cast<char *>("hea"), const_cast<char *>(record.c_str())) ? "" : "?");
             }
@@ -328,7 +329,7 @@ TEST_F(RemoteReading, AddedRemoteFoldersAreBoundedAndForgottenAtWfdbquit) {
         o << " | " << sampfreq(const_cast<char *>("nosuch")) << " " << server_->requests().size() - found;
     });
     EXPECT_EQ(run.out, "-1 17 | -1 1");
-    EXPECT_EQ(since(*server_, before).size(), 40u + 17u + 1u);
+    EXPECT_EQ(since(*server_, before).size(), 20u + 17u + 1u);
 }
 
 TEST_F(RemoteReading, PasswordsInUrlsAreNeverShown) {

@@ -21,6 +21,7 @@ extern "C" void wfdbquit(void) {
     wfdb::conversion_quit();
     wfdb::restore_path_on_quit();
     wfdb::forget_added_folders();
+    wfdb::net::forget_recent();
 }
 
 namespace {

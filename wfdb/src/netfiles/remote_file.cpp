@@ -12,13 +12,19 @@
 // of the process share kCacheBudget bytes: the least recently read are
 // dropped to make room (and fetched again if they are read again).
 //
+// A small file fetched whole (a header) is kept a few seconds after it is
+// closed, so that the opens of one call (a header is read several times
+// for one record) make one request for it.
+//
 // A server that ignores Range sends the whole file at once, which is then
 // kept (whole mode, as with a page size of 0 or less), up to
 // WFDB_NET_MAXFILE bytes; a longer one is no file. A failed request makes
 // the stream's reads fail until the next seek, so a broken server costs one
 // request, not one per byte.
 #include <algorithm>
+#include <chrono>
 #include <climits>
+#include <deque>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -40,6 +46,11 @@ constexpr size_t kMaxBuffer = 1 << 20;
 constexpr long kMaxWindow = 8L << 20;
 constexpr long kCacheBudget = 32L << 20;
 
+// Small whole files, kept after they are closed for opens that follow.
+constexpr long kRecentMaxBytes = 64 * 1024;
+constexpr size_t kRecentFiles = 8;
+constexpr auto kRecentFor = std::chrono::seconds(2);
+
 struct RemoteFile {
     std::string url;
     std::string source;   // where its pages are asked for: the end of its redirects
@@ -56,6 +67,46 @@ struct RemoteFile {
     unsigned long used = 0;               // when its window was last read
     std::vector<char> buffer;  // the stream's stdio buffer
 };
+
+struct RecentFile {
+    std::string url, source, bytes;
+    std::chrono::steady_clock::time_point when;
+};
+
+std::deque<RecentFile> &recent_files() {
+    static auto *files = new std::deque<RecentFile>;
+    return *files;
+}
+
+void remember(const RemoteFile &f) {
+    if (!f.whole || f.length > kRecentMaxBytes || static_cast<long>(f.cache.size()) != f.length) return;
+    auto &recent = recent_files();
+    for (auto it = recent.begin(); it != recent.end(); ++it) {
+        if (it->url == f.url) {
+            recent.erase(it);
+            break;
+        }
+    }
+    recent.push_back({f.url, f.source, f.cache, std::chrono::steady_clock::now()});
+    if (recent.size() > kRecentFiles) recent.pop_front();
+}
+
+// A file of `url` fetched whole moments ago, taken again without a request.
+bool recall(RemoteFile &f) {
+    auto &recent = recent_files();
+    auto now = std::chrono::steady_clock::now();
+    while (!recent.empty() && now - recent.front().when > kRecentFor) recent.pop_front();
+    for (const RecentFile &r : recent) {
+        if (r.url != f.url || now - r.when > kRecentFor) continue;
+        f.page = page_size();
+        f.source = r.source;
+        f.cache = r.bytes;
+        f.length = static_cast<long>(f.cache.size());
+        f.whole = true;
+        return true;
+    }
+    return false;
+}
 
 std::map<std::FILE *, RemoteFile *> &open_files() {
     static auto *files = new std::map<std::FILE *, RemoteFile *>;
@@ -194,6 +245,7 @@ int seek_remote(void *cookie, off64_t *offset, int whence) {
 
 int close_remote(void *cookie) {
     auto *f = static_cast<RemoteFile *>(cookie);
+    remember(*f);
     auto &files = open_files();
     for (auto it = files.begin(); it != files.end(); ++it) {
         if (it->second == f) {
@@ -262,7 +314,7 @@ bool available() { return true; }
 std::FILE *open(const std::string &url) {
     auto *f = new RemoteFile;
     f->url = url;
-    if (!first_answer(*f)) {
+    if (!recall(*f) && !first_answer(*f)) {
         delete f;
         return nullptr;
     }
@@ -298,10 +350,19 @@ long page_of(std::FILE *file) {
 void expect_read(std::FILE *file, long from, long to) {
     RemoteFile *f = remote_of(file);
     if (f == nullptr || f->whole) return;
+    to = std::min(to, f->length);
+    // A shorter read inside the one announced (a run of a longer read)
+    // keeps the longer.
+    if (from >= f->expect_from && from < f->expect_to && to <= f->expect_to) return;
     f->expect_from = std::max(0L, from);
-    f->expect_to = std::min(to, f->length);
+    f->expect_to = to;
 }
 
-void shutdown() { end_session(); }
+void forget_recent() { recent_files().clear(); }
+
+void shutdown() {
+    forget_recent();
+    end_session();
+}
 
 }  // namespace wfdb::net
