@@ -52,6 +52,42 @@ TEST_F(RemoteReading, RecordReadsAsLocallyInGrowingRequests) {
     }
 }
 
+TEST_F(RemoteReading, AnnouncedReadsComeInFewRequests) {
+    // A whole read announced (as the gateways' count-all read does): the
+    // header once for the three opens, then the first page at the open and
+    // the rest in one request. Opened again, a seek to the last minute and
+    // 10 s announced: one request besides the open's, of the page size at
+    // least (WFDB_PAGESIZE stays the smallest request).
+    struct Case {
+        const char *page;
+        std::vector<std::string> ranges;
+    } cases[] = {
+        {"32768", {"bytes=0-32767", "bytes=32768-1949999", "bytes=0-32767", "bytes=1867776-1900543"}},
+        {"1000", {"bytes=0-999", "bytes=1000-1949999", "bytes=0-999", "bytes=1885200-1896002"}},
+    };
+    for (const Case &c : cases) {
+        size_t before = server_->requests().size();
+        auto run = in_child({{"WFDB", url()}, {"WFDB_PAGESIZE", c.page}}, [](std::ostream &o) {
+            WFDB_Siginfo s[2];
+            o << isigopen(const_cast<char *>("100"), nullptr, 0) << " " << isigopen(const_cast<char *>("100"), s, 2);
+            std::vector<WFDB_Sample> v(2 * 650001);
+            long hint = wfdb_getvecs_hint();
+            wfdb_readahead(hint);
+            int status = 0;
+            o << " hint " << hint << " read " << wfdb_getvecs(v.data(), 650001, &status) << " " << status;
+            o << " | " << isigopen(const_cast<char *>("100"), s, 2) << " seek " << isigsettime(650000 - 21600)
+              << " read " << wfdb_getvecs(v.data(), 3600, &status);
+        });
+        EXPECT_EQ(run.out, "2 2 hint 650000 read 650001 -1 | 2 seek 0 read 3600") << c.page;
+        auto requests = since(*server_, before);
+        std::vector<std::string> ranges;
+        for (const auto &r : requests)
+            if (r.path == "/100.dat") ranges.push_back(r.range);
+        EXPECT_EQ(ranges, c.ranges) << c.page;
+        EXPECT_EQ(count_for(requests, "100.hea"), 1) << c.page;
+    }
+}
+
 TEST_F(RemoteReading, SeeksCostAtMostOnePage) {
     size_t before = server_->requests().size();
     std::vector<size_t> counts;
