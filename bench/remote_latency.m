@@ -7,7 +7,9 @@
 %             end, TAVO_getvec(2, 3600, 628400)     vs  rdrecord(sampfrom, sampto)
 % Each figure is the median of ROUNDS rounds, with the GETs each side made
 % (counted in the server's log) and the ratio ours / peer; at 0 ms also
-% the local read of the same record and the ratio to it. Run from the
+% the local read of the same record and the ratio to it. Our reads start
+% cold (more than 2 s after the last open, so that no header is reused),
+% so the benchmark takes a few minutes. Run from the
 % project root:
 %   octave --no-gui --quiet --eval "addpath(fullfile(pwd, 'build', 'mex')); run('bench/remote_latency.m')"
 % with TAVO_SHARED_DIR naming the shared data (default ../shared).
@@ -36,16 +38,10 @@ theirs = zeros(numel(delays), numel(modes));
 our_gets = zeros(numel(delays), numel(modes));
 their_gets = zeros(numel(delays), numel(modes));
 
-% The local read, for the ratio at 0 ms.
-cd(records);
-setenv('WFDB', '.');
+% The local read, for the ratio at 0 ms: found through WFDB (a URL record
+% is opened where it says, whatever the path).
+setenv('WFDB', records);
 local = zeros(rounds, 1);
-for r = 1:rounds
-  tic;
-  TAVO_isigopen('100');
-  x = TAVO_getvec(2);
-  local(r) = toc;
-end
 cd(empty);
 
 for d = 1:numel(delays)
@@ -55,8 +51,19 @@ for d = 1:numel(delays)
   t_ours = zeros(rounds, numel(modes));
   t_theirs = zeros(rounds, numel(modes));
   for r = 0:rounds
+    if d == 1
+      tic;
+      TAVO_isigopen('100');
+      x = TAVO_getvec(2);
+      if r > 0
+        local(r) = toc;
+      end
+    end
     for m = 1:numel(modes)
-      before = count_lines(log);
+      % Each of our reads starts cold: the header is not the one the
+      % library keeps for the opens of the next seconds.
+      pause(2.1);
+      before = log_line_count(log);
       tic;
       switch modes{m}
         case 'whole'
@@ -72,7 +79,7 @@ for d = 1:numel(delays)
           rows = size(x, 1);
       end
       seconds = toc;
-      gets = count_lines(log) - before;
+      gets = log_line_count(log) - before;
       expected = 650000;
       if strcmp(modes{m}, 'tail')
         expected = 3600;
@@ -84,7 +91,7 @@ for d = 1:numel(delays)
       if strcmp(peer_mode, 'rdsamp')
         peer_mode = 'physical';
       end
-      before_peer = count_lines(log);
+      before_peer = log_line_count(log);
       [status, out] = system(sprintf('%s ''%s'' %s', peer, server.url, peer_mode));
       if status ~= 0
         error('remote_latency: the peer failed: %s', out);
@@ -94,7 +101,7 @@ for d = 1:numel(delays)
         t_ours(r, m) = seconds;
         t_theirs(r, m) = reply(1);
         our_gets(d, m) = gets;
-        their_gets(d, m) = count_lines(log) - before_peer;
+        their_gets(d, m) = log_line_count(log) - before_peer;
       end
     end
   end
@@ -116,14 +123,3 @@ end
 fprintf('At 0 ms, TAVO_isigopen + TAVO_getvec(2) by URL / the same read of the local file: %.2f (local %.1f ms)\n', ...
         ours(1, 1) / median(local), 1000 * median(local));
 
-function n = count_lines(file)
-  % Requests the server has logged so far.
-  n = 0;
-  fid = fopen(file, 'r');
-  if fid < 0
-    return;
-  end
-  text = fread(fid, Inf, 'char=>char')';
-  fclose(fid);
-  n = sum(text == sprintf('\n'));
-end
