@@ -88,6 +88,34 @@ TEST_F(RemoteReading, AnnouncedReadsComeInFewRequests) {
     }
 }
 
+TEST_F(RemoteReading, HeldWindowsShareOneBound) {
+    // Twenty streams of 100.dat, each read whole in one announced window
+    // (1.9 MB): the process holds at most 32 MiB of windows, so the first
+    // streams' are dropped (a read there asks again) and the last ones'
+    // kept.
+    size_t before = server_->requests().size();
+    auto run = in_child({{"WFDB", url()}}, [&](std::ostream &o) {
+        std::vector<std::FILE *> files;
+        std::vector<char> buf(2000000);
+        for (int k = 0; k < 20; k++) {
+            std::FILE *f = wfdb::open_input_file("dat", "100");
+            if (f == nullptr) return void(o << "not opened");
+            wfdb::expect_read(f, 0, 1950000);
+            o << (std::fread(buf.data(), 1, buf.size(), f) == 1950000 ? "" : "short ");
+            files.push_back(f);
+        }
+        for (int k : {19, 18, 0}) {
+            size_t asked = server_->requests().size();
+            std::fseek(files[static_cast<size_t>(k)], 1000000, SEEK_SET);
+            o << k << ":" << std::fread(buf.data(), 1, 10, files[static_cast<size_t>(k)]) << " "
+              << server_->requests().size() - asked << " ";
+        }
+        for (std::FILE *f : files) wfdb::close_file(f);
+    });
+    EXPECT_EQ(run.out, "19:10 0 18:10 0 0:10 1 ");
+    EXPECT_EQ(count_for(since(*server_, before), "100.dat"), 20 * 2 + 1);
+}
+
 TEST_F(RemoteReading, SeeksCostAtMostOnePage) {
     size_t before = server_->requests().size();
     std::vector<size_t> counts;
