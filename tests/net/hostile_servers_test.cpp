@@ -41,8 +41,10 @@ long status_kb(const char *field) {
     return -1;
 }
 
-// Caps the child's address space at what it uses now plus `extra` bytes.
-void cap_memory(long extra) {
+// Caps the child's address space at what it uses now plus `extra` bytes,
+// and its time at 30 s (a hang is killed by SIGALRM).
+void bound_child(long extra) {
+    alarm(30);
 #ifndef TAVO_UNDER_SANITIZER
     rlim_t now = static_cast<rlim_t>(status_kb("VmSize:")) * 1024;
     struct rlimit limit = {now + static_cast<rlim_t>(extra), now + static_cast<rlim_t>(extra)};
@@ -97,7 +99,7 @@ TEST_F(HostileServers, AnswersAreBoundedAndTheNextRequestWorks) {
         remote::Env env = {{"WFDB", url}};
         if (*c.limit) env["WFDB_NET_MAXFILE"] = c.limit;
         auto run = in_child(env, [&](std::ostream &o) {
-            cap_memory(1L << 30);
+            bound_child(1L << 30);
             open_then_healthy(o, url + "/100", base + "/100");
         });
         EXPECT_EQ(run.out, std::string("open ") + c.open + " small | then 2") << c.options;
@@ -112,7 +114,7 @@ TEST_F(HostileServers, LaterWindowsAreBoundedToo) {
     // ends: that read fails, and reads after a seek back work again.
     std::string url = server_->url() + "/opt,endless,only=100.dat,from=2";
     auto run = in_child({{"WFDB", url}, {"WFDB_NET_MAXFILE", "4000000"}}, [&](std::ostream &o) {
-        cap_memory(1L << 30);
+        bound_child(1L << 30);
         WFDB_Siginfo s[2];
         WFDB_Sample v[2];
         o << "open " << isigopen(const_cast<char *>((url + "/100").c_str()), s, 2);
@@ -132,7 +134,7 @@ TEST_F(HostileServers, MemoryRunningOutInATransferIsAFailedOpen) {
     // exception crosses libcurl), and the next request works.
     std::string url = server_->url() + "/opt,endless,only=100.hea";
     auto run = in_child({{"WFDB", url}, {"WFDB_NET_MAXFILE", "4000000000"}}, [&](std::ostream &o) {
-        cap_memory(256L << 20);
+        bound_child(256L << 20);
         WFDB_Siginfo s[2];
         o << "open " << isigopen(const_cast<char *>((url + "/100").c_str()), s, 2);
         o << " | then " << isigopen(const_cast<char *>((server_->url() + "/100").c_str()), s, 2);
@@ -162,6 +164,7 @@ TEST_F(HostileServers, EveryRequestEndsByItsDeadline) {
         std::string url = server_->url() + "/opt," + c.options;
         auto start = clock::now();
         auto run = in_child({{"WFDB", url}, {"WFDB_NET_TIMEOUT", "1"}}, [&](std::ostream &o) {
+            bound_child(1L << 30);
             WFDB_Siginfo s[2];
             WFDB_Sample v[2];
             int n = isigopen(const_cast<char *>((url + "/100").c_str()), s, 2);
@@ -192,6 +195,7 @@ TEST_F(HostileServers, HostInterruptEndsAStalledTransfer) {
     std::string url = server_->url() + "/opt,stall=20,only=100.hea";
     auto start = std::chrono::steady_clock::now();
     auto run = in_child({{"WFDB", url}}, [&](std::ostream &o) {
+        bound_child(1L << 30);
         interrupt_after_a_second();
         wfdb_add_interrupt_hook(interrupt_after_a_second);
         WFDB_Siginfo s[2];

@@ -97,6 +97,7 @@ int trace(CURL *, curl_infotype type, char *data, size_t size, void *) noexcept 
             if (!line.empty() && line.back() == '\r') line.pop_back();
             if (line.empty()) continue;
             if (strncasecmp(line.c_str(), "Authorization:", 14) == 0) line = "Authorization: (not shown)";
+            if (strncasecmp(line.c_str(), "Proxy-Authorization:", 20) == 0) line = "Proxy-Authorization: (not shown)";
             std::fprintf(stderr, "%s%s\n", tag, hide_passwords(line).c_str());
         }
     } catch (...) {
