@@ -96,7 +96,7 @@ class Token:
         self.col = col
         self.spaced = spaced      # a blank stands before it on its line
         self.starts = starts      # the first token of a statement
-        self.opened_as = None     # for ')', '}': 'index', 'group', 'cell'
+        self.opened_as = None     # of brackets: 'index', 'group', 'cell', 'matrix', 'parameters'
         self.head = None          # for ')': the name the indexing chain starts with
 
 
@@ -329,7 +329,9 @@ class Checker:
     def _opening_kind(op, previous, spaced, in_matrix):
         if op == '[':
             return 'matrix'
-        if previous is None or (spaced and in_matrix):
+        if op == '(' and previous is not None and previous.text == '@' and previous.kind == 'op':
+            return 'parameters'    # of an anonymous function: its body follows
+        if previous is None or (spaced and in_matrix) or previous.opened_as == 'parameters':
             return 'group' if op == '(' else 'cell'
         if previous.kind in ('name', 'text') and previous.text not in KEYWORDS:
             return 'index'
@@ -357,11 +359,11 @@ class Checker:
 
     def _assigned_names(self):
         """Names the file gives values to: targets of '=', function inputs
-        and outputs, loop variables, globals; 'columns' may be a variable."""
+        and outputs, loop variables, globals."""
         names = set()
         toks = self.tokens
         for k, t in enumerate(toks):
-            if t.kind == 'op' and t.text == '=' :
+            if t.kind == 'op' and t.text == '=':
                 # The target: the name at the start of the statement.
                 j = k - 1
                 while j >= 0 and not toks[j].starts and toks[j].kind != 'end of statement':
@@ -396,7 +398,7 @@ class Checker:
         return names
 
     def _check_tokens(self):
-        variables = self._assigned_names()
+        variables = self._assigned_names() | self.assigned
         toks = self.tokens
         for k, t in enumerate(toks):
             before = toks[k - 1] if k > 0 else None
@@ -404,8 +406,8 @@ class Checker:
             if t.kind == 'name':
                 field = before is not None and before.kind == 'op' and before.text == '.'
                 if t.text in OCTAVE_KEYWORDS:
-                    self.report(t.line, t.col, "Octave keyword '%s' (use 'end'%s)" % (
-                        t.text, ' and try/catch with onCleanup' if 'unwind' in t.text else ''))
+                    self.report(t.line, t.col, "Octave keyword '%s' (use %s)" % (
+                        t.text, 'try/catch or onCleanup' if 'unwind' in t.text else "'end'"))
                 elif t.text in ('do', 'until') and t.starts and t.text not in variables:
                     self.report(t.line, t.col, "Octave's do-until loop (use while)")
                 elif (t.text in OCTAVE_FUNCTIONS and not field and t.text not in variables

@@ -47,6 +47,8 @@ PORTABLE = [
      "if exist('OCTAVE_VERSION', 'builtin') ~= 0\n  n = nproc();  % Octave only\n"
      "  pkg('load', 'parallel');  % Octave only: parcellfun\nelse\n"
      "  n = java.lang.Runtime.getRuntime().availableProcessors();\nend"),
+    ('anonymous functions whose body starts with a bracket',
+     "f = @(x) (x + 1) * 2;\ng = @() {1, 2};\nh = @(a)[a' a'];\nk = @(varargin) (varargin{:});"),
     ('try/catch and onCleanup for clean-up',
      "function g()\nback = onCleanup(@() cd(here));\ntry\n  x = 1;\ncatch failure\n"
      "  rethrow(failure);\nend\nend"),
