@@ -197,7 +197,7 @@ class Checker:
             i, n, spaced = 0, len(line), False
             while i < n:
                 c = line[i]
-                if c in ' \t':
+                if c in ' \t\r\f':
                     spaced = True
                     i += 1
                     continue

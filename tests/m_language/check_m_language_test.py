@@ -49,6 +49,7 @@ PORTABLE = [
      "  n = java.lang.Runtime.getRuntime().availableProcessors();\nend"),
     ('anonymous functions whose body starts with a bracket',
      "f = @(x) (x + 1) * 2;\ng = @() {1, 2};\nh = @(a)[a' a'];\nk = @(varargin) (varargin{:});"),
+    ('lines ending in CR LF', "x = a';\r\ny = ['b' x'];\r\n"),
     ('try/catch and onCleanup for clean-up',
      "function g()\nback = onCleanup(@() cd(here));\ntry\n  x = 1;\ncatch failure\n"
      "  rethrow(failure);\nend\nend"),
