@@ -182,14 +182,39 @@ long wfdb_getvecs(WFDB_Sample *out, long nframes, int *status);
 long wfdb_getframes(WFDB_Sample *out, long nframes, int *status);
 /* For reading a whole record in one pass: the number of frames the signal
    files of the open record can hold from sample 0 on (from their sizes and
-   the frame layout; the shortest file's), when the record's signal groups
-   are regular or remote (http, https) files that getvec reads frame by frame (no skew, no
-   differences, no resampling, one sample per frame, one segment). Then
-   getvec and getframe deliver the same rows, and after reading,
-   isigsettime(t) to a frame already read leaves the reading as
-   isigsettime(0) and t reads would. It only bounds the count: checks and
-   short files make it smaller. -1 when any of this does not hold. */
+   the frame layout, or the frame count a compressed file's stream header
+   states; the shortest file's), when the record's signal groups are
+   regular or remote (http, https) files that getvec reads frame by frame
+   (no skew, no differences, no resampling, one sample per frame); for a
+   multi-segment record read one sample per frame without resampling, its
+   length from the layout. Then getvec and getframe deliver the same rows.
+   In high resolution with every signal at ISPFMAX samples per frame (EDF
+   files), the number of vectors getvec delivers, ISPFMAX a frame (which
+   getframe's rows are not). After reading, isigsettime(t) to a frame already read leaves the
+   reading as isigsettime(0) and t reads would. It bounds the count
+   (checks and short files make it smaller) but where files hold more than
+   they state: a compressed stream whose header understates its samples,
+   a segment whose file outlasts its length in the layout. -1 when none
+   of this holds. */
 long wfdb_getvecs_hint(void);
+
+/* Read positions of one input annotator. wfdb_anntell(an, &pos) saves
+   where input annotator an is: the annotation its next getann delivers
+   (or the end it meets). wfdb_annseek(an, &pos) brings it back there,
+   with one seek, whatever the times in the file; no other annotator
+   moves. A position belongs to the annotator it was taken from for as
+   long as that one stays open. Both return 0; -2 when an is no input
+   annotator, or pos was taken from another one (annseek); -1 when the
+   file cannot be repositioned. wfdb_annreads(an) counts the annotations
+   decoded from an's file since it was opened (what a way of reading
+   costs), or gives -1 when an is no input annotator. */
+#define WFDB_HAVE_ANNOTATOR_POSITIONS 1
+typedef struct {
+    long long opaque[4];
+} WFDB_Annpos;
+int wfdb_anntell(WFDB_Annotator an, WFDB_Annpos *pos);
+int wfdb_annseek(WFDB_Annotator an, const WFDB_Annpos *pos);
+long wfdb_annreads(WFDB_Annotator an);
 
 #ifdef __cplusplus
 }

@@ -78,6 +78,8 @@ struct InputState {
     // Room for a frame when the caller gives no buffer, and for the
     // vectors a seek reads past.
     std::vector<WFDB_Sample> scratch;
+    // Frames taken at once by a high-resolution run of getvec calls.
+    std::vector<WFDB_Sample> held_run;
 
     Resampler resampler;
     Segments segments;
