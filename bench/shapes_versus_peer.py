@@ -50,10 +50,16 @@ EDF_SECONDS, EDF_SPF, EDF_NSIG = 4 * 3600, 256, 8
 ANNOTATIONS = 2000000
 
 
-def header(name, nsig, fs, length, fname, fmt, gains, baselines, descs):
+def header(name, nsig, fs, length, fname, fmt, gains, baselines, descs, samples=None):
+    """A header; with `samples`, each signal's initial value and checksum."""
     lines = [f"{name} {nsig} {fs}" + (f" {length}" if length is not None else "")]
     for k in range(nsig):
-        lines.append(f"{fname} {fmt} {gains[k]}({baselines[k]})/mV 16 0 0 0 0 {descs[k]}")
+        first, sum16 = 0, 0
+        if samples is not None:
+            first = int(samples[0, k])
+            sum16 = int(np.sum(samples[:, k], dtype=np.int64)) & 0xFFFF
+            sum16 = sum16 - 0x10000 if sum16 >= 0x8000 else sum16
+        lines.append(f"{fname} {fmt} {gains[k]}({baselines[k]})/mV 16 0 {first} {sum16} 0 {descs[k]}")
     return "\n".join(lines) + "\n"
 
 
@@ -69,14 +75,14 @@ def make_files(d):
     descs = [f"lead{s + 1}" for s in range(12)]
     wide.tofile(os.path.join(d, "wide.dat"))
     with open(os.path.join(d, "wide.hea"), "w") as f:
-        f.write(header("wide", 12, WIDE_FS, WIDE_N, "wide.dat", 16, gains, baselines, descs))
+        f.write(header("wide", 12, WIDE_FS, WIDE_N, "wide.dat", 16, gains, baselines, descs, wide))
     with open(os.path.join(d, "nolen.hea"), "w") as f:
         f.write(header("nolen", 12, WIDE_FS, None, "wide.dat", 16, gains, baselines, descs))
     invalid = wide.copy()
     invalid[WIDE_N // 2, 2] = -32768
     invalid.tofile(os.path.join(d, "wideinv.dat"))
     with open(os.path.join(d, "wideinv.hea"), "w") as f:
-        f.write(header("wideinv", 12, WIDE_FS, WIDE_N, "wideinv.dat", 16, gains, baselines, descs))
+        f.write(header("wideinv", 12, WIDE_FS, WIDE_N, "wideinv.dat", 16, gains, baselines, descs, invalid))
     # Three segments of a third each, in fixed and variable layout.
     third = WIDE_N // 3
     for k in range(3):

@@ -1,5 +1,7 @@
 #include "sample_reading.h"
 
+#include <cstdio>
+
 #include <wfdb/wfdb.h>
 
 #include "gateway.h"
@@ -11,14 +13,27 @@ namespace tavo {
 namespace {
 
 // Counting pass of the one-input form: vectors from the start of the
-// record, always counted with getvec; the code that ends it is not
-// reported.
-mwSize count_vectors(WFDB_Sample *buffer) {
+// record, always counted with getvec; *ended gets the code that ends it.
+mwSize count_vectors(WFDB_Sample *buffer, int *ended) {
     isigsettime(0);
     mwSize count = 0;
-    while (getvec(buffer) > 0) count++;
+    while ((*ended = getvec(buffer)) > 0) count++;
     isigsettime(0);
     return count;
+}
+
+// The one-input form returns every row it read; when the reading ended on
+// a failure rather than at the end of the data, it says so with a warning
+// that callers can make an error (warning('error', 'TAVO:getvec:ended')).
+void warn_if_ended_on_failure(ReadKind kind, int ended, mwSize rows) {
+    if (ended >= -1) return;
+    const char *failure = ended == -3   ? "an unexpected physical end of file"
+                          : ended == -4 ? "a checksum error"
+                                        : "a failure";
+    char text[200];
+    std::snprintf(text, sizeof text, "the record ended on %s (code %d) after %lu rows; those rows are returned",
+                  failure, ended, static_cast<unsigned long>(rows));
+    mexWarnMsgIdAndTxt(kind == ReadKind::vector ? "TAVO:getvec:ended" : "TAVO:getframe:ended", "%s", text);
 }
 
 [[noreturn]] void raise_read_failure(int status) {
@@ -106,7 +121,7 @@ void leave_after(mwSize count, long hint, const Runs &runs) {
 // a matrix sized by the library's hint, trimmed (or grown) to what
 // arrived, and the reading left where the second pass would leave it.
 // False, having done nothing, where the library cannot say so.
-bool read_whole_record(unsigned nsig, ReadKind kind, const ColumnPlan *plan, mxArray **result) {
+bool read_whole_record(unsigned nsig, ReadKind kind, const ColumnPlan *plan, mxArray **result, int *ended) {
     long hint = wfdb_getvecs_hint();
     // The hint counts vectors, which frames are only at one sample a frame.
     if (hint < 0 || (kind == ReadKind::frame && wfdb_getframe_size() != wfdb_getvec_size())) return false;
@@ -134,7 +149,10 @@ bool read_whole_record(unsigned nsig, ReadKind kind, const ColumnPlan *plan, mxA
         }
         store(runs.buffer, static_cast<mwSize>(rows), runs.width, matrix, capacity, count, plan);
         count += static_cast<mwSize>(rows);
-        if (status < 0) break;
+        if (status < 0) {
+            *ended = status;
+            break;
+        }
     }
     if (count != capacity) {
         mxArray *trimmed = with_rows(matrix, count);
@@ -180,10 +198,14 @@ mxArray *read_planned(unsigned nsig, long long nsamp, ReadKind kind, const Colum
             if (source < 0 || source >= width || static_cast<unsigned>(source) >= nsig)
                 raise("COLUMNS must name signals that are open.");
     }
+    int ended = -1;
 #ifdef WFDB_HAVE_BULK_READS
-    if (nsamp < 0 && read_whole_record(nsig, kind, plan, &result)) return result;
+    if (nsamp < 0 && read_whole_record(nsig, kind, plan, &result, &ended)) {
+        warn_if_ended_on_failure(kind, ended, mxGetM(result));
+        return result;
+    }
 #endif
-    mwSize rows = nsamp < 0 ? count_vectors(sample_buffer(nsig, kind)) : static_cast<mwSize>(nsamp);
+    mwSize rows = nsamp < 0 ? count_vectors(sample_buffer(nsig, kind), &ended) : static_cast<mwSize>(nsamp);
     result = result_matrix(rows, plan != nullptr ? plan->source.size() : nsig);
 #ifdef WFDB_HAVE_BULK_READS
     read_rows(result, 0, kind, plan);
@@ -200,6 +222,7 @@ mxArray *read_planned(unsigned nsig, long long nsamp, ReadKind kind, const Colum
         store(buffer, 1, width, result, rows, r, plan);
     }
 #endif
+    if (nsamp < 0) warn_if_ended_on_failure(kind, ended, rows);
     return result;
 }
 

@@ -230,6 +230,43 @@ void patch_skewoff(json &experiment, const std::string &scratch) {
 }
 
 // ---------------------------------------------------------------------------
+// 311derive_3: 1,019 samples in 1,359 bytes, the last word cut to the three
+// bytes that hold its first two samples. Ours reads the 1,019th sample
+// (-8), then ends (-1); the reference ended with -3 one sample early.
+
+std::string patch_partial_last_word(json &experiment, const std::string &data_dir) {
+    const long kSamples = 1019;
+    const int kLast = -8;
+    bool rows_patched = false;
+    std::string scratch = replay::scratch_dir("311derive_3");
+    json &calls = experiment["calls"];
+    long t = 0;
+    for (size_t i = 0; i < calls.size(); i++) {
+        json &call = calls[i];
+        const std::string fn = call["fn"];
+        if (fn == "isigsettime") t = call["args"][0].get<long>();
+        if (fn != "getvec" && fn != "getframe") continue;
+        if (call.contains("repeat")) {
+            call["count"] = kSamples;
+            call["final_ret"] = -1;
+            call.erase("stderr");
+            if (!rows_patched) {
+                std::string rows = replay::read_file(data_dir + "/" + call["rows"].get<std::string>());
+                std::ofstream(scratch + "/" + call["rows"].get<std::string>()) << rows << kLast << "\n";
+                rows_patched = true;
+            }
+        } else if (t == kSamples - 1 && call["ret"] == -1) {
+            call["ret"] = 1;
+            call["vector"] = json::array({kLast});
+            t++;
+        } else if (call["ret"] == 1) {
+            t++;
+        }
+    }
+    return scratch;
+}
+
+// ---------------------------------------------------------------------------
 
 // Patches one experiment of a record where ours differs on purpose. Returns the
 // directory its rows files are to be read from.
@@ -251,6 +288,7 @@ std::string patch(const std::string &record, json &experiment, int groups, const
             calls[i]["stderr"] = unexpected_end({0, 1});
         }
     }
+    if (record == "311derive_3") return patch_partial_last_word(experiment, data_dir);
     if (record == "skewoff") {
         std::string scratch = replay::scratch_dir("skewoff_" + std::to_string(std::hash<std::string>()(name)));
         patch_skewoff(experiment, scratch);
@@ -407,6 +445,42 @@ json reading_calls_only(const json &experiment) {
     return out;
 }
 
+// A plain isigopen (no '+', no output signals open) starts the record
+// parameters afresh from the record's header, as the first open of a
+// process does: it prints no "differs" warning, and the frequencies after
+// it are the record's own (0 after a header that cannot be read).
+void patch_fresh_opens(json &experiment) {
+    for (json &call : experiment["calls"]) {
+        if (call["fn"] != "isigopen" || !call.contains("stderr")) continue;
+        std::string record = call["args"][0];
+        if (record.empty() || record[0] == '+') continue;
+        std::string text = call["stderr"];
+        for (const char *what : {"sampling frequency", "duration"}) {
+            std::string warning = "warning (init):\n record " + record + " " + what +
+                                  " differs from that of previously opened record\n";
+            for (size_t at; (at = text.find(warning)) != std::string::npos;) text.erase(at, warning.size());
+        }
+        if (text.empty())
+            call.erase("stderr");
+        else
+            call["stderr"] = text;
+    }
+    struct Answer {
+        const char *experiment;
+        size_t call;  // among the reading calls
+        double ret;
+    };
+    static const Answer answers[] = {
+        {"base_then_timeinfo", 5, 500},           // sampfreq(NULL): timeinfo's
+        {"base_then_timeinfo", 6, 500},           // getifreq()
+        {"timeinfo_then_base", 4, 360},           // sampfreq(NULL): 100s's
+        {"sampfreq_timeinfo_then_base", 3, 360},  // sampfreq(NULL): 100s's
+        {"reopen", 10, 0},                        // after the failed open of nohea
+    };
+    for (const Answer &a : answers)
+        if (experiment["name"] == a.experiment) experiment["calls"][a.call]["ret"] = a.ret;
+}
+
 class TopicExperiments : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(TopicExperiments, ReadingCalls) {
@@ -415,6 +489,7 @@ TEST_P(TopicExperiments, ReadingCalls) {
         std::string name = experiment["name"].get<std::string>();
         SCOPED_TRACE(GetParam() + ": " + name);
         json trimmed = reading_calls_only(experiment);
+        patch_fresh_opens(trimmed);
         // Nothing open: isgsettime gives -2 and its message for every t
         // (also where the reference crashed).
         patch_missing_groups(trimmed["calls"], 0);

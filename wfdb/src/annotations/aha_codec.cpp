@@ -3,7 +3,9 @@
 // fill the last 1024-byte block. chan and num are not stored; a reader
 // finds the MIT code written in chan.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "annotators.h"
 #include "codes.h"
@@ -28,6 +30,9 @@ ReadStatus read(InputAnnotator &ia, long &raw_time, WFDB_Annotation &a, unsigned
     size_t got = std::fread(r, 1, kRecord, ia.file);
     if (got >= 1 && r[0] == kEnd) return ReadStatus::end;
     if (got < kRecord) return ReadStatus::truncated;
+    // Only whole records count, so that a position taken at the end meets
+    // the end (or the cut record) again.
+    ia.offset += static_cast<long>(kRecord);
     raw_time = get_pdp32(r + 2);
     if (static_cast<short>(get_le16(r + 6)) <= 0)
         report("getann: unexpected annot number in annotator %s\n", ia.name.c_str());
@@ -53,6 +58,14 @@ bool write_bytes(OutputAnnotator &oa, const unsigned char *p, size_t n) {
     return std::fwrite(p, 1, n, oa.file) == n && !std::ferror(oa.file);
 }
 
+// Times are stored whole, in 32 bits.
+bool holds_time(const OutputAnnotator &oa, const WFDB_Annotation &a) {
+    if (a.time >= std::numeric_limits<int32_t>::min() && a.time <= std::numeric_limits<int32_t>::max()) return true;
+    report("putann: time %ld cannot be written to AHA annotation file %s (its times are 32-bit numbers)\n",
+           a.time, oa.path.c_str());
+    return false;
+}
+
 bool write(OutputAnnotator &oa, const WFDB_Annotation &a) {
     unsigned char r[kRecord] = {};
     r[1] = mit_to_aha(static_cast<signed char>(a.anntyp), a.subtyp);
@@ -75,6 +88,6 @@ void finish(OutputAnnotator &oa) {
 }  // namespace
 
 const InputCodec kAhaInput = {start, read};
-const OutputCodec kAhaOutput = {write, finish};
+const OutputCodec kAhaOutput = {write, finish, holds_time};
 
 }  // namespace wfdb

@@ -5,6 +5,7 @@
 // files are completed (end marker) whenever they are closed: by
 // oannclose, by an annopen without "+", and by wfdbquit, which also runs
 // when the library is unloaded or the process exits.
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +30,7 @@ struct AnnotatorState {
     std::vector<std::unique_ptr<InputAnnotator>> inputs;
     std::vector<std::unique_ptr<OutputAnnotator>> outputs;
     double output_resolution = 0;
+    unsigned long long opened = 0;  // input annotators opened so far
 };
 
 AnnotatorState &state() {
@@ -50,11 +52,15 @@ WFDB_Time scaled_time(const InputAnnotator &ia, long raw) {
     return static_cast<WFDB_Time>(t);
 }
 
-ReadStatus read_annotation(InputAnnotator &ia, WFDB_Annotation &a) {
+// Reads the next annotation from the file; *before (when given) gets
+// where the decoder was before it.
+ReadStatus read_annotation(InputAnnotator &ia, WFDB_Annotation &a, DecoderPosition *before = nullptr) {
+    if (before != nullptr) *before = decoder_position(ia);
     long raw = 0;
     WFDB_Annotation got{};
     ReadStatus s = ia.codec->read(ia, raw, got, ia.aux[ia.aux_slot]);
     if (s != ReadStatus::ok) return s;
+    ia.reads++;
     ia.aux_slot ^= 1;
     got.time = scaled_time(ia, raw);
     a = got;
@@ -64,7 +70,7 @@ ReadStatus read_annotation(InputAnnotator &ia, WFDB_Annotation &a) {
 // Makes the next annotation (if any) available in ia.next.
 bool look_ahead(InputAnnotator &ia) {
     if (!ia.have_next && ia.status == ReadStatus::ok) {
-        ReadStatus s = read_annotation(ia, ia.next);
+        ReadStatus s = read_annotation(ia, ia.next, &ia.before_next);
         if (s == ReadStatus::ok) {
             ia.have_next = true;
         } else {
@@ -78,6 +84,7 @@ bool rewind(InputAnnotator &ia) {
     if (std::fseek(ia.file, 0, SEEK_SET) != 0) return false;
     ia.have_next = false;
     ia.status = ReadStatus::ok;
+    ia.offset = 0;
     ia.codec->start(ia);
     return true;
 }
@@ -134,7 +141,8 @@ int written_code(const InputAnnotator &ia, const WFDB_Annotation &a) {
 void read_label_block(InputAnnotator &ia) {
     for (;;) {
         WFDB_Annotation a{};
-        ReadStatus s = read_annotation(ia, a);
+        DecoderPosition before;
+        ReadStatus s = read_annotation(ia, a, &before);
         if (s != ReadStatus::ok) {
             ia.status = s;
             return;
@@ -146,6 +154,7 @@ void read_label_block(InputAnnotator &ia) {
         }
         if (a.time == 0 && code == kNotQrs) return;
         ia.next = a;
+        ia.before_next = before;
         ia.have_next = true;
         return;
     }
@@ -180,6 +189,7 @@ int open_input(const std::string &record, const char *name, int stat) {
     ia->file = f;
     ia->codec = aha ? &kAhaInput : &kMitInput;
     ia->time_multiplier = getspf();
+    ia->serial = ++state().opened;
     ia->codec->start(*ia);
     read_label_block(*ia);
     state().inputs.push_back(std::move(ia));
@@ -195,6 +205,8 @@ void close_input(size_t i) {
 // ---- output ------------------------------------------------------------
 
 int write_annotation(OutputAnnotator &oa, const WFDB_Annotation &a) {
+    // A time the file cannot hold is refused, never wrapped.
+    if (!oa.codec->holds_time(oa, a)) return -1;
     // In order when it comes after the previous one: a later time, or a
     // higher chan or num (annotations at one time), or both at time 0.
     bool in_order = a.chan > oa.chan || a.num > oa.num || a.time > oa.time ||
@@ -205,7 +217,8 @@ int write_annotation(OutputAnnotator &oa, const WFDB_Annotation &a) {
     oa.chan = a.chan;
     oa.num = a.num;
     if (!written) {
-        report("putann: write error on annotation file %s\n", oa.name.c_str());
+        if (oa.write_errno == 0) oa.write_errno = errno != 0 ? errno : EIO;
+        report("putann: write error on annotation file %s (%s)\n", oa.path.c_str(), std::strerror(oa.write_errno));
         return -1;
     }
     return 0;
@@ -247,7 +260,8 @@ bool legal_output_name(const char *name) {
 
 int open_output(const std::string &record, const char *name, int stat) {
     if (!legal_output_name(name)) return -4;
-    std::FILE *f = create_output_file(name, record.c_str());
+    std::string path;
+    std::FILE *f = create_output_file(name, record.c_str(), &path);
     if (f == nullptr) {
         report("annopen: can't write annotator %s for record %s\n", name, record.c_str());
         return -4;
@@ -255,6 +269,7 @@ int open_output(const std::string &record, const char *name, int stat) {
     auto oa = std::make_unique<OutputAnnotator>();
     oa->name = name;
     oa->record = record;
+    oa->path = path;
     oa->file = f;
     oa->codec = stat == WFDB_AHA_WRITE ? &kAhaOutput : &kMitOutput;
     write_label_block(*oa);
@@ -263,27 +278,60 @@ int open_output(const std::string &record, const char *name, int stat) {
 }
 
 // Completes the file. Annotations written out of order are left as they
-// are: no sorting program is run, the advice to run one is printed.
-void close_output(size_t i) {
+// are: no sorting program is run, the advice to run one is printed. A file
+// that could not be written completely is reported as `caller`'s error.
+void close_output(size_t i, const char *caller) {
     std::vector<std::unique_ptr<OutputAnnotator>> &outputs = state().outputs;
     OutputAnnotator &oa = *outputs[i];
+    errno = 0;
     oa.codec->finish(oa);
-    close_file(oa.file);
+    bool written = !std::ferror(oa.file);
+    if (!written && oa.write_errno == 0) oa.write_errno = errno;
+    if (!close_file(oa.file) && written) {
+        written = false;
+        oa.write_errno = errno;
+    }
+    if (!written || oa.write_errno != 0)
+        report("%s: write error on annotation file %s (%s)\n", caller, oa.path.c_str(),
+               std::strerror(oa.write_errno != 0 ? oa.write_errno : EIO));
     if (oa.out_of_order)
         report("Use the command:\n  sortann -r %s -a %s\nto rearrange annotations in the correct order.\n",
                oa.record.c_str(), oa.name.c_str());
     outputs.erase(outputs.begin() + static_cast<long>(i));
 }
 
-void close_all() {
+void close_all(const char *caller) {
     AnnotatorState &s = state();
     for (size_t i = s.inputs.size(); i > 0; i--) close_input(i - 1);
-    for (size_t i = s.outputs.size(); i > 0; i--) close_output(i - 1);
+    for (size_t i = s.outputs.size(); i > 0; i--) close_output(i - 1, caller);
 }
 
 }  // namespace
 
-void annotations_quit() { close_all(); }
+void annotations_quit() { close_all("wfdbquit"); }
+
+InputAnnotator *input_annotator(WFDB_Annotator an) {
+    AnnotatorState &s = state();
+    return an < s.inputs.size() ? s.inputs[an].get() : nullptr;
+}
+
+DecoderPosition decoder_position(const InputAnnotator &ia) {
+    return {ia.offset, ia.raw_time, ia.word, ia.chan, ia.num, ia.have_word};
+}
+
+bool restore_decoder(InputAnnotator &ia, const DecoderPosition &p) {
+    if (std::fseek(ia.file, p.offset, SEEK_SET) != 0) return false;
+    ia.offset = p.offset;
+    ia.raw_time = p.raw_time;
+    ia.word = p.word;
+    ia.chan = p.chan;
+    ia.num = p.num;
+    ia.have_word = p.have_word;
+    ia.have_next = false;
+    // Reading from here meets again whatever ended the data.
+    ia.status = ReadStatus::ok;
+    return true;
+}
 
 void set_output_time_resolution(double frequency) { state().output_resolution = frequency; }
 
@@ -301,7 +349,7 @@ int annopen(char *record, WFDB_Anninfo *aiarray, unsigned int nann) {
     if (keep_open) {
         given++;
     } else {
-        close_all();
+        close_all("annopen");
     }
     strip_hea(record);
     std::string rec = given;
@@ -388,7 +436,7 @@ void iannclose(WFDB_Annotator an) {
 }
 
 void oannclose(WFDB_Annotator an) {
-    if (an < wfdb::state().outputs.size()) wfdb::close_output(an);
+    if (an < wfdb::state().outputs.size()) wfdb::close_output(an, "oannclose");
 }
 
 }

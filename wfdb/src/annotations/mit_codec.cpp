@@ -4,8 +4,10 @@
 // pseudo-words that refine it (SUB, CHN, NUM, AUX) or move the time of the
 // next one (SKIP). The word 0 ends the file.
 #include <cstring>
+#include <limits>
 
 #include "annotators.h"
+#include "messages.h"
 
 namespace wfdb {
 namespace {
@@ -18,18 +20,22 @@ constexpr unsigned kAux = 63;   // aux: (data & 0xFF) bytes follow, padded to ev
 constexpr unsigned kDataMask = 0x3FF;
 constexpr long kMaxInterval = 1023;
 
-bool read_bytes(std::FILE *f, unsigned char *p, size_t n) { return std::fread(p, 1, n, f) == n; }
+bool read_bytes(InputAnnotator &ia, unsigned char *p, size_t n) {
+    size_t got = std::fread(p, 1, n, ia.file);
+    ia.offset += static_cast<long>(got);
+    return got == n;
+}
 
-bool read_word(std::FILE *f, unsigned &word) {
+bool read_word(InputAnnotator &ia, unsigned &word) {
     unsigned char b[2];
-    if (!read_bytes(f, b, 2)) return false;
+    if (!read_bytes(ia, b, 2)) return false;
     word = get_le16(b);
     return true;
 }
 
-bool read_interval(std::FILE *f, long &interval) {
+bool read_interval(InputAnnotator &ia, long &interval) {
     unsigned char b[4];
-    if (!read_bytes(f, b, 4)) return false;
+    if (!read_bytes(ia, b, 4)) return false;
     interval = get_pdp32(b);
     return true;
 }
@@ -38,16 +44,16 @@ void start(InputAnnotator &ia) {
     ia.raw_time = 0;
     ia.chan = 0;
     ia.num = 0;
-    ia.have_word = read_word(ia.file, ia.word);
+    ia.have_word = read_word(ia, ia.word);
     // SKIPs before the first annotation move its time.
     while (ia.have_word && (ia.word >> 10) == kSkip) {
         long interval;
-        if (!read_interval(ia.file, interval)) {
+        if (!read_interval(ia, interval)) {
             ia.have_word = false;
             return;
         }
         ia.raw_time += interval;
-        ia.have_word = read_word(ia.file, ia.word);
+        ia.have_word = read_word(ia, ia.word);
     }
 }
 
@@ -65,7 +71,7 @@ ReadStatus read(InputAnnotator &ia, long &raw_time, WFDB_Annotation &a, unsigned
     a.aux = nullptr;
     for (;;) {
         unsigned word;
-        if (!read_word(ia.file, word)) {
+        if (!read_word(ia, word)) {
             ia.have_word = false;
             break;
         }
@@ -76,7 +82,7 @@ ReadStatus read(InputAnnotator &ia, long &raw_time, WFDB_Annotation &a, unsigned
         }
         if (code == kSkip) {
             long interval;
-            if (!read_interval(ia.file, interval)) {
+            if (!read_interval(ia, interval)) {
                 ia.have_word = false;
                 break;
             }
@@ -89,7 +95,7 @@ ReadStatus read(InputAnnotator &ia, long &raw_time, WFDB_Annotation &a, unsigned
             ia.chan = static_cast<unsigned char>(data);
         } else {
             size_t n = data & 0xFF;
-            if (!read_bytes(ia.file, aux + 1, n + (n & 1))) {
+            if (!read_bytes(ia, aux + 1, n + (n & 1))) {
                 ia.have_word = false;
                 return ReadStatus::truncated;
             }
@@ -108,11 +114,29 @@ bool write_bytes(OutputAnnotator &oa, const unsigned char *p, size_t n) {
     return std::fwrite(p, 1, n, oa.file) == n && !std::ferror(oa.file);
 }
 
+// A SKIP holds a signed 32-bit step; readers add consecutive SKIPs, so a
+// longer step is written as several. The SKIPs of one step are bounded so
+// that no single annotation can fill a disk.
+constexpr long kMaxSkipStep = 2147483647;
+constexpr long kMaxSkips = 1L << 20;
+
+long skips_needed(long step) { return (step >= 0 ? step / kMaxSkipStep : -(step / kMaxSkipStep)) + 1; }
+
+bool holds_time(const OutputAnnotator &oa, const WFDB_Annotation &a) {
+    long delta;
+    bool fits = !__builtin_sub_overflow(a.time, oa.time, &delta) && delta != std::numeric_limits<long>::min() &&
+                skips_needed(delta) <= kMaxSkips;
+    if (fits) return true;
+    report("putann: time %ld is too far from the previous annotation's (%ld) for annotation file %s\n", a.time,
+           oa.time, oa.path.c_str());
+    return false;
+}
+
 // Intervals are relative to the previous annotation written. An annotation
 // whose code field is 0 (the null annotation, and codes that are 0 in the
-// field's 6 bits, such as 64) always goes out as a SKIP and an interval of
+// field's 6 bits, such as 64) always goes out as SKIPs and an interval of
 // 1, so that its word can never be the end word 0; an interval that does
-// not fit in 10 bits goes out as a SKIP and an interval of 0.
+// not fit in 10 bits goes out as SKIPs and an interval of 0.
 bool write(OutputAnnotator &oa, const WFDB_Annotation &a) {
     unsigned char out[6 + 2 * 5 + 255 + 1];
     size_t n = 0;
@@ -120,7 +144,16 @@ bool write(OutputAnnotator &oa, const WFDB_Annotation &a) {
         put_le16(out + n, w & 0xFFFF);
         n += 2;
     };
+    bool skips_written = true;
     auto skip = [&](long interval) {
+        while (interval > kMaxSkipStep || interval < -kMaxSkipStep) {
+            long part = interval > 0 ? kMaxSkipStep : -kMaxSkipStep;
+            unsigned char one[6];
+            put_le16(one, kSkip << 10);
+            put_pdp32(one + 2, part);
+            if (!write_bytes(oa, one, sizeof one)) skips_written = false;
+            interval -= part;
+        }
         word(kSkip << 10);
         put_pdp32(out + n, interval);
         n += 4;
@@ -146,7 +179,7 @@ bool write(OutputAnnotator &oa, const WFDB_Annotation &a) {
         n += len;
         if (len & 1) out[n++] = 0;
     }
-    return write_bytes(oa, out, n);
+    return write_bytes(oa, out, n) && skips_written;
 }
 
 void finish(OutputAnnotator &oa) {
@@ -157,6 +190,6 @@ void finish(OutputAnnotator &oa) {
 }  // namespace
 
 const InputCodec kMitInput = {start, read};
-const OutputCodec kMitOutput = {write, finish};
+const OutputCodec kMitOutput = {write, finish, holds_time};
 
 }  // namespace wfdb
