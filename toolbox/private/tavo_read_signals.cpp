@@ -29,7 +29,7 @@ void mexFunction(int /*nlhs*/, mxArray *plhs[], int nrhs, const mxArray *prhs[])
     tavo::require_exactly(nrhs, 6, "Six input arguments.");
     unsigned nsig = tavo::count_arg(prhs[0], "NSIG");
     bool count_all = mxIsEmpty(prhs[1]);
-    long long count = count_all ? -1 : tavo::count_arg(prhs[1], "COUNT");
+    long long count = count_all ? -1 : static_cast<long long>(tavo::count_arg(prhs[1], "COUNT"));
 
     mwSize ncolumns = 0, ngains = 0, nbaselines = 0;
     const double *columns = doubles_arg(prhs[3], "COLUMNS", &ncolumns);
