@@ -22,7 +22,25 @@ template <int B>
 void store_band(const WFDB_Sample *rows, mwSize count, int width, double *out, mwSize m) {
     double *column[B];
     for (int c = 0; c < B; c++) column[c] = out + static_cast<mwSize>(c) * m;
-    for (mwSize r = 0; r < count; r++, rows += width)
+    mwSize r = 0;
+#ifdef __SSE2__
+    if (B % 4 == 0) {
+        // Two rows at a time: four values of each, paired by column and
+        // converted two at a time.
+        for (; r + 2 <= count; r += 2, rows += 2 * width) {
+            for (int q = 0; q < B; q += 4) {
+                __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(rows + q));
+                __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(rows + width + q));
+                __m128i lo = _mm_unpacklo_epi32(a, b), hi = _mm_unpackhi_epi32(a, b);
+                _mm_storeu_pd(column[q] + r, _mm_cvtepi32_pd(lo));
+                _mm_storeu_pd(column[q + 1] + r, _mm_cvtepi32_pd(_mm_unpackhi_epi64(lo, lo)));
+                _mm_storeu_pd(column[q + 2] + r, _mm_cvtepi32_pd(hi));
+                _mm_storeu_pd(column[q + 3] + r, _mm_cvtepi32_pd(_mm_unpackhi_epi64(hi, hi)));
+            }
+        }
+    }
+#endif
+    for (; r < count; r++, rows += width)
         for (int c = 0; c < B; c++) column[c][r] = rows[c];
 }
 
