@@ -224,9 +224,17 @@ ssize_t read_remote(void *cookie, char *into, size_t size) {
     }
     if (size == 0 || f.pos >= f.length) return 0;
     bool cached = f.pos >= f.base && f.pos < f.base + static_cast<long>(f.cache.size());
-    if (!cached && (f.whole || !fetch_window(f, size))) {
-        if (f.whole) return 0;
-        return -1;
+    if (!cached && f.whole) return 0;
+    if (!cached) {
+        // Called from stdio's C frames: memory running out is a failed
+        // read, never an exception through them.
+        bool fetched = false;
+        try {
+            fetched = fetch_window(f, size);
+        } catch (...) {
+            fetched = fail(f);
+        }
+        if (!fetched) return -1;
     }
     f.used = next_use();
     // Never beyond the bytes actually held.
@@ -257,7 +265,11 @@ int seek_remote(void *cookie, off64_t *offset, int whence) {
 int close_remote(void *cookie) {
     std::lock_guard<std::mutex> lock(files_lock());
     auto *f = static_cast<RemoteFile *>(cookie);
-    remember(*f);
+    try {
+        remember(*f);
+    } catch (...) {
+        // Not kept: a later open asks again.
+    }
     auto &files = open_files();
     for (auto it = files.begin(); it != files.end(); ++it) {
         if (it->second == f) {
