@@ -81,6 +81,10 @@ struct Runs {
 void read_rows(mxArray *matrix, mwSize first, ReadKind kind, const ColumnPlan *plan) {
     mwSize m = mxGetM(matrix);
     Runs runs(kind);
+#ifdef WFDB_HAVE_READAHEAD
+    // Remote files then fetch the rows' bytes in a few requests.
+    wfdb_readahead(static_cast<long>(m - first));
+#endif
     for (mwSize r = first; r < m;) {
         long want = static_cast<long>(m - r < static_cast<mwSize>(runs.frames) ? m - r : runs.frames);
         int status = 0;
@@ -132,6 +136,9 @@ bool read_whole_record(unsigned nsig, ReadKind kind, const ColumnPlan *plan, mxA
     mwSize columns = plan != nullptr ? plan->source.size() : nsig;
     if (columns > 0 && hint > kOnePassValues / static_cast<long>(columns)) return false;
     isigsettime(0);
+#ifdef WFDB_HAVE_READAHEAD
+    wfdb_readahead(hint);
+#endif
     mwSize capacity = static_cast<mwSize>(hint < 0xFFFFFFFFL ? hint : 0xFFFFFFFFL);
     mxArray *matrix = result_matrix(capacity, columns);
     Runs runs(kind);

@@ -201,6 +201,24 @@ end
 %! assert({info.basetime, info.basedate}, {'10:00:00', '02/03/2024'});
 
 %!test
+%! % Physical units over more rows than one block of the conversion, the
+%! % signals with different calibrations, invalid samples on either side
+%! % of the block boundaries and in the last row.
+%! n = 140001;
+%! s = struct('fname', 'long.dat', 'desc', {'a', 'b'}, 'units', 'mV', 'gain', {100, 0.5}, ...
+%!            'initval', 0, 'group', 0, 'fmt', 16, 'spf', 1, 'bsize', 0, 'adcres', 16, ...
+%!            'adczero', 0, 'baseline', {-3, 7}, 'nsamp', 0, 'cksum', 0);
+%! long = [mod((0:n - 1)', 2001) - 1000, mod((0:n - 1)' * 7, 30001) - 15000];
+%! long([65536 65537 131073 n], 2) = -32768;
+%! TAVO_setsampfreq(1000); TAVO_setbasetime('0');
+%! TAVO_osigfopen(s); TAVO_putvec(long); TAVO_newheader('long'); TAVO_osigfopen(s([]));
+%! expected = [(long(:, 1) + 3) / 100, (long(:, 2) - 7) / 0.5];
+%! expected(long == -32768) = NaN;
+%! x = tavo_rdsamp('long');
+%! assert(isequaln(size(x), [n 2]) && all(isnan(x(:)) == isnan(expected(:))));
+%! assert(x, expected, 4 * eps(max(abs(expected(:)))));
+
+%!test
 %! % Intervals in every form, signals by number and by description, ADC units.
 %! cases = {{'From', 0.5, 'To', 0.6},                 51:60
 %!          {'From', '0:00.5', 'To', 's60'},          51:60
