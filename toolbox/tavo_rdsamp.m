@@ -294,6 +294,22 @@ end
 %! end
 
 %!test
+%! % Nine signals, 101 rows, invalid samples: columns stored four at a time
+%! % and one by one convert alike.
+%! nine = round(4000 * sin((1:101)' * (1:9) / 7));
+%! nine(5, 3) = -32768; nine(100, 8) = -32768; nine(101, 9) = -32768;
+%! s = struct('fname', 'nine.dat', 'desc', 'x', 'units', 'mV', 'gain', num2cell(100 + (1:9)), ...
+%!            'initval', 0, 'group', 0, 'fmt', 16, 'spf', 1, 'bsize', 0, 'adcres', 16, ...
+%!            'adczero', 0, 'baseline', num2cell(-4:4), 'nsamp', 0, 'cksum', 0);
+%! TAVO_setsampfreq(100); TAVO_osigfopen(s); TAVO_putvec(nine); TAVO_newheader('nine'); TAVO_osigfopen(s([]));
+%! for cols = {1:9, 2:5, [5 4 3 2], [9 8 1 2 3 4 5 6 7]}
+%!   c = cols{1};
+%!   expected = (nine(:, c) - (c - 5)) .* (1 ./ (100 + c));
+%!   expected(nine(:, c) == -32768) = NaN;
+%!   assert(isequaln(tavo_rdsamp('nine', 'Signals', c), expected), mat2str(c));
+%! end
+
+%!test
 %! % A signal file cut short of the stated length: the reading's failure,
 %! % under this function's name.
 %! fid = fopen('cut.dat', 'w'); fwrite(fid, 1:50, 'int16'); fclose(fid);
