@@ -201,9 +201,9 @@ end
 %! assert({info.basetime, info.basedate}, {'10:00:00', '02/03/2024'});
 
 %!test
-%! % Physical units over more rows than one block of the conversion, the
-%! % signals with different calibrations, invalid samples on either side
-%! % of the block boundaries and in the last row.
+%! % Physical units over many rows (read and converted in several runs),
+%! % the signals with different calibrations, invalid samples on either
+%! % side of power-of-two row counts and in the last row.
 %! n = 140001;
 %! s = struct('fname', 'long.dat', 'desc', {'a', 'b'}, 'units', 'mV', 'gain', {100, 0.5}, ...
 %!            'initval', 0, 'group', 0, 'fmt', 16, 'spf', 1, 'bsize', 0, 'adcres', 16, ...
