@@ -34,6 +34,7 @@ struct OutputSignal {
     int adczero = 0;
     int baseline = 0;
     unsigned group_index = 0;  // the group's place in OutputState::groups
+    int skew = 0;              // frames (wfdbsetskew), for the header only
 };
 
 // One signal file and the signals multiplexed into it.
@@ -101,6 +102,10 @@ enum class FlushKind {
 };
 void flush_group(OutputGroup &group, FlushKind kind);
 void flush_output_signals();
+
+// The first line of a header: NAME NSIG FREQ[/CFREQ[(BCOUNT)]] LENGTH
+// [BASETIME [DATE]], CR LF, from the record-wide parameters.
+std::string header_record_line(const std::string &name, unsigned nsig, long length);
 
 // The output header: the file left open by the last header written, for
 // putinfo. Closing it ends putinfo's binding.
