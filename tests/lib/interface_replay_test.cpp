@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <vector>
@@ -360,6 +361,191 @@ TEST(InterfaceReplay, Experiments) {
             for (const auto &problem : replay::check_experiment(experiment, setup_for(key)))
                 ADD_FAILURE() << problem;
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Write cases: the calls made in a scratch folder holding the inputs, every
+// file written compared byte for byte, then the read-back in a fresh
+// process.
+
+struct WriteCase {
+    std::string name, folder;
+    json doc;
+    std::map<std::string, std::string> files;  // name -> expected bytes
+    std::set<std::string> unchecked;           // written; not compared
+    bool check_readback = true;
+};
+
+using WritePatch = std::function<void(WriteCase &)>;
+
+std::string hex(const std::string &text) { return replay::hex_of(text); }
+
+// Replaces `from` by `to` in the expected bytes of a file.
+void replace_bytes(WriteCase &w, const std::string &file, const std::string &from, const std::string &to) {
+    std::string &bytes = w.files[file];
+    size_t at = bytes.find(from);
+    ASSERT_NE(at, std::string::npos) << file << ": " << hex(from);
+    bytes.replace(at, from.size(), to);
+}
+
+json &readback_call(WriteCase &w, size_t i) { return w.doc["readback"]["calls"][i]; }
+
+// The first annotation of a file is delivered at time 0 (the reference lost
+// it when no label block came first).
+void first_at_time0(json &getann, const json &first) {
+    getann["annotations"].insert(getann["annotations"].begin(), first);
+    getann["count"] = getann["count"].get<long>() + 1;
+}
+
+const char kFrequencyWarning[] =
+    "warning (init):\n record 100s sampling frequency differs from that of previously opened record\n";
+
+const std::map<std::string, WritePatch> &write_departures() {
+    static const std::map<std::string, WritePatch> table = {
+        {"labels_negative_codes", [](WriteCase &w) { first_at_time0(readback_call(w, 1), annotation(0, 1)); }},
+        {"labels_unchanged", [](WriteCase &w) { first_at_time0(readback_call(w, 1), annotation(0, 1)); }},
+        {"afreq_after_time0",
+         [](WriteCase &w) {
+             for (size_t i : {1, 5, 10}) first_at_time0(readback_call(w, i), annotation(0, 1));
+         }},
+        // A label without a description read from 100s.lab has an empty
+        // one, and is written so.
+        {"labels_after_reading",
+         [](WriteCase &w) {
+             replace_bytes(w, "100s.out", "\x10\xfc" "43 Y \n44 Z third", std::string("\x05\xfc" "43 Y \0", 8));
+             readback_call(w, 3)["results"][4] = "";
+         }},
+        // A label longer than an aux string is cut to 255 bytes (the
+        // reference crashed and left an empty file).
+        {"labels_overlong_description",
+         [](WriteCase &w) {
+             w.doc["experiment"]["calls"][2].erase("crash");
+             w.doc["experiment"]["calls"][2]["ret"] = 0;
+             w.doc["experiment"]["calls"].push_back({{"fn", "wfdbquit"}, {"args", json::array()}});
+             w.unchecked.insert("100s.out");
+             json &open = readback_call(w, 0);
+             open.erase("stderr");
+             json &read = readback_call(w, 1);
+             read.erase("stderr");
+             read["final_ret"] = -1;
+             readback_call(w, 2)["results"][3] = "X";
+             readback_call(w, 3)["results"][3] = std::string(255 - 5, 'd');
+             readback_call(w, 5)["results"][0] = 42;
+         }},
+        // Midnight with a date is written 0:00, as setheader writes it.
+        {"setmsheader_midnight_date",
+         [](WriteCase &w) { replace_bytes(w, "ms4.hea", "[00:00:00 01/02/2003]", "0:00"); }},
+        // Segments of different frequencies are refused.
+        {"setmsheader_frequency_mismatch",
+         [](WriteCase &w) {
+             json &call = w.doc["experiment"]["calls"][0];
+             call["ret"] = -4;
+             call["stderr"] = call["stderr"].get<std::string>() +
+                              "setmsheader: incorrect sampling frequency in segment timeinfo\n";
+             w.files.clear();
+             w.check_readback = false;
+         }},
+        // Reading a master header with a frequency that differs from the
+        // one set warns at each of its two header reads.
+        {"setmsheader_after_setsampfreq",
+         [](WriteCase &w) { readback_call(w, 2)["stderr"] = std::string(kFrequencyWarning) + kFrequencyWarning; }},
+        // A gap cannot be a segment of setmsheader: no header to read.
+        {"setmsheader_gap_after",
+         [](WriteCase &w) {
+             json &call = w.doc["experiment"]["calls"][0];
+             call["ret"] = -3;
+             call["stderr"] = "init: can't open header for record ~\nsetmsheader: can't read segment ~ header\n";
+         }},
+        {"setmsheader_gap_segment",
+         [](WriteCase &w) {
+             json &call = w.doc["experiment"]["calls"][0];
+             call.erase("crash");
+             call["ret"] = -3;
+             call["stderr"] = "init: can't open header for record ~\nsetmsheader: can't read segment ~ header\n";
+         }},
+        // The master header is flushed when written, so it reads at once.
+        {"setmsheader_side_effects",
+         [](WriteCase &w) {
+             json &c = w.doc["experiment"]["calls"];
+             const std::string duration =
+                 "warning (init):\n record side duration differs from that of previously opened record\n";
+             expect_ret(c[4], 2, duration);
+             c[7]["stderr"] = duration;
+         }},
+        // Prologs: only the file that has one gets its offset (the
+        // reference gave it to every file), and it comes before every
+        // sample, whatever the output buffer size.
+        {"wfdbputprolog_two_groups",
+         [](WriteCase &w) {
+             replace_bytes(w, "p2.hea", "pb.dat 16+8 ", "pb.dat 16 ");
+             readback_call(w, 5)["ret"] = 0;
+             json &frame = readback_call(w, 6);
+             frame["ret"] = 2;
+             frame["vector"] = {10, -10};
+         }},
+        {"wfdbputprolog_after_flush",
+         [](WriteCase &w) {
+             w.files["p4.dat"] = "PQRS" + std::string("\x0a\x00\xf6\xff\x14\x00\xec\xff", 8);
+             int values[] = {10, -10, 20, -20};
+             for (size_t i = 0; i < 4; i++) readback_call(w, 4 + i)["vector"] = {values[i]};
+         }},
+        {"wfdbputprolog_no_output",
+         [](WriteCase &w) {
+             json &call = w.doc["experiment"]["calls"][1];
+             call.erase("crash");
+             call["ret"] = -1;
+         }},
+    };
+    return table;
+}
+
+// Skewed signals read back deskewed, and wfdbgetskew reports their skews
+// (the reference reported none and delayed the other signals instead):
+// the files are compared, the reading side is that of every record.
+const std::set<std::string> kReadbackDeparts = {"wfdbsetskew", "wfdbsetskew_before_open", "wfdbsetskew_setheader"};
+
+void check_write_case(WriteCase &w) {
+    std::string dir = replay::scratch_dir("more-writes/" + w.name);
+    std::set<std::string> inputs;
+    for (const json &f : w.doc["inputs"]) {
+        std::ofstream(dir + "/" + f.get<std::string>(), std::ios::binary)
+            << replay::read_file(w.folder + "/" + f.get<std::string>());
+        inputs.insert(f);
+    }
+    replay::Setup setup;
+    setup.working_dir = dir;
+    setup.data_dir = w.folder;
+    setup.env["WFDB"] = ".";
+    for (const auto &problem : replay::check_experiment(w.doc["experiment"], setup)) ADD_FAILURE() << problem;
+    for (const auto &[name, bytes] : w.files) {
+        if (w.unchecked.count(name)) continue;
+        EXPECT_EQ(replay::hex_of(replay::read_file(dir + "/" + name)), replay::hex_of(bytes)) << name;
+    }
+    if (w.check_readback && w.doc["readback"].is_object()) {
+        SCOPED_TRACE("readback");
+        for (const auto &problem : replay::check_experiment(w.doc["readback"], setup)) ADD_FAILURE() << problem;
+    }
+}
+
+TEST(InterfaceReplay, WriteCases) {
+    json index = replay::load(replay::more_expected() + "/index.json");
+    for (const json &c : index["write_cases"]) {
+        WriteCase w;
+        w.name = c["case"];
+        w.folder = replay::more_writes() + "/" + w.name;
+        w.doc = replay::load(w.folder + "/case.json");
+        for (const json &f : w.doc["files_written"])
+            w.files[f["name"]] = replay::read_file(w.folder + "/" + f["name"].get<std::string>());
+        SCOPED_TRACE(w.name);
+        if (kReadbackDeparts.count(w.name)) w.check_readback = false;
+        auto patch = write_departures().find(w.name);
+        if (patch != write_departures().end()) patch->second(w);
+        check_write_case(w);
     }
 }
 

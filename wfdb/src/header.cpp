@@ -457,6 +457,10 @@ int read_header(const char *record, Header &out, HeaderUse use) {
     st.last.reset();
     out = Header();
     if (record == nullptr) record = "";
+    // Segment names of master headers may carry the suffix.
+    std::string without_suffix = record;
+    strip_hea(without_suffix.data());
+    record = without_suffix.c_str();
     out.record = record;
 
     bool edf_file = edf::is_edf_name(record);

@@ -264,7 +264,13 @@ std::vector<std::vector<WFDB_Sample>> rows_of(const std::string &path) {
 json write_samples(const json &call, const CallContext &context) {
     json out;
     if (call.value("repeat", json()) == "once per row") {
-        auto rows = rows_of(context.setup.data_dir + "/" + call["rows"].get<std::string>());
+        // Rows listed in the call, or in a file of rows.
+        std::vector<std::vector<WFDB_Sample>> rows;
+        if (call["rows"].is_array()) {
+            for (const json &r : call["rows"]) rows.push_back(r.get<std::vector<WFDB_Sample>>());
+        } else {
+            rows = rows_of(context.setup.data_dir + "/" + call["rows"].get<std::string>());
+        }
         json rets = json::array();
         for (auto &row : rows) {
             row.resize(row.size() + 64);  // room beyond the row, as a caller's buffer has

@@ -32,8 +32,11 @@ int read_segments(char **segnames, unsigned n, const char *record, std::vector<S
             report("setmsheader: `%s' is too long for a segment name in record %s\n", name, record);
             return -2;
         }
+        // The name is written as given; its header is found without ".hea".
+        std::string stripped = name;
+        strip_hea(stripped.data());
         Header h;
-        if (read_header(name, h, HeaderUse::segment) < 0) {
+        if (read_header(stripped.c_str(), h, HeaderUse::segment) < 0) {
             report("setmsheader: can't read segment %s header\n", name);
             return -3;
         }
