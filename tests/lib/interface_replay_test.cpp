@@ -124,7 +124,6 @@ const std::map<std::string, Patch> &reading_departures() {
         {"segments/stale",
          [](json &e) {
              json &c = e["calls"];
-             c[1]["stderr"] = "warning (init):\n record 100s duration differs from that of previously opened record\n";
              for (int i : {2, 4}) {
                  c[i] = {{"fn", "getseginfo"}, {"args", {"pointer"}}, {"ret", 0}, {"pointer_set_to", "NULL"}};
              }
@@ -162,6 +161,24 @@ const std::map<std::string, Patch> &reading_departures() {
         {"config/memerr_wfdbquit", [](json &e) { e["calls"][3].erase("stderr"); }},
     };
     return table;
+}
+
+// A plain isigopen starts the record parameters afresh from its header, so
+// a record of another length opened after one is not warned about.
+void patch_fresh_opens(json &calls) {
+    static const std::string tail = " duration differs from that of previously opened record\n";
+    for (json &call : calls) {
+        if (call["fn"] != "isigopen" || !call.contains("stderr")) continue;
+        std::string record = call["args"][0];
+        if (!record.empty() && record[0] == '+') continue;
+        std::string text = call["stderr"];
+        size_t end = text.find(tail);
+        if (end == std::string::npos) continue;
+        size_t start = text.rfind("warning (init):\n", end);
+        text.erase(start, end + tail.size() - start);
+        if (text.empty()) call.erase("stderr");
+        else call["stderr"] = text;
+    }
 }
 
 // A successful seek into a null segment returns 0, like every other seek.
@@ -353,6 +370,7 @@ TEST(InterfaceReplay, Experiments) {
             // the reading replay (skewoff); skew/skewoff compares with them.
             if (key == "skew/skewoff_reference") continue;
             patch_null_seeks(experiment);
+            patch_fresh_opens(experiment["calls"]);
             if (name == "config") patch_prefix(experiment);
             if (name == "sample" && has_call(experiment, "sample")) patch_sample(experiment);
             if (key == "skew/skewoff") patch_skewoff(experiment);
@@ -472,10 +490,8 @@ const std::map<std::string, WritePatch> &write_departures() {
         {"setmsheader_side_effects",
          [](WriteCase &w) {
              json &c = w.doc["experiment"]["calls"];
-             const std::string duration =
-                 "warning (init):\n record side duration differs from that of previously opened record\n";
-             expect_ret(c[4], 2, duration);
-             c[7]["stderr"] = duration;
+             expect_ret(c[4], 2);
+             c[7].erase("stderr");
          }},
         // Prologs: only the file that has one gets its offset (the
         // reference gave it to every file), and it comes before every
@@ -543,6 +559,8 @@ TEST(InterfaceReplay, WriteCases) {
             w.files[f["name"]] = replay::read_file(w.folder + "/" + f["name"].get<std::string>());
         SCOPED_TRACE(w.name);
         if (kReadbackDeparts.count(w.name)) w.check_readback = false;
+        patch_fresh_opens(w.doc["experiment"]["calls"]);
+        if (w.doc["readback"].is_object()) patch_fresh_opens(w.doc["readback"]["calls"]);
         auto patch = write_departures().find(w.name);
         if (patch != write_departures().end()) patch->second(w);
         check_write_case(w);
