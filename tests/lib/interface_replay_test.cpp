@@ -156,6 +156,16 @@ const std::map<std::string, Patch> &reading_departures() {
              c[3]["ret"] = 1;
              c[9]["ret"] = 0;
          }},
+        // Calls that crashed the reference: ours answers.
+        {"findsig/null_argument", [](json &e) { expect_ret(e["calls"][1], -1); }},
+        {"calib/putcal_null_sigtype", [](json &e) { expect_ret(e["calls"][2], -1); }},
+        {"calib/putcal_null_units", [](json &e) { expect_ret(e["calls"][2], -1); }},
+        // A blank label is skipped.
+        {"codes_more/labels_space",
+         [](json &e) {
+             expect_ret(e["calls"][0], 0);
+             e["calls"].push_back({{"fn", "getann"}, {"args", {0}}, {"ret", 0}, {"annotation", annotation(10, 1)}});
+         }},
         // No allocation depends on the input buffer size, so none fails.
         {"config/memerr_continue", [](json &e) { e["calls"][2].erase("stderr"); }},
         {"config/memerr_wfdbquit", [](json &e) { e["calls"][3].erase("stderr"); }},
@@ -375,7 +385,12 @@ TEST(InterfaceReplay, Experiments) {
             if (name == "sample" && has_call(experiment, "sample")) patch_sample(experiment);
             if (key == "skew/skewoff") patch_skewoff(experiment);
             auto patch = reading_departures().find(key);
-            if (patch != reading_departures().end()) patch->second(experiment);
+            if (patch != reading_departures().end()) {
+                patch->second(experiment);
+                experiment.erase("crash");
+                for (json &call : experiment["calls"])
+                    if (call.contains("ret")) call.erase("crash");
+            }
             for (const auto &problem : replay::check_experiment(experiment, setup_for(key)))
                 ADD_FAILURE() << problem;
         }
@@ -397,6 +412,7 @@ struct WriteCase {
     std::map<std::string, std::string> files;  // name -> expected bytes
     std::set<std::string> unchecked;           // written; not compared
     bool check_readback = true;
+    std::string stdout_text;                   // what the calls print on standard output
 };
 
 using WritePatch = std::function<void(WriteCase &)>;
@@ -510,6 +526,24 @@ const std::map<std::string, WritePatch> &write_departures() {
              int values[] = {10, -10, 20, -20};
              for (size_t i = 0; i < 4; i++) readback_call(w, 4 + i)["vector"] = {values[i]};
          }},
+        // A segment without signals cannot lay out a record.
+        {"setmsheader_zero_signal_segment",
+         [](WriteCase &w) {
+             json &call = w.doc["experiment"]["calls"][0];
+             call.erase("crash");
+             call["ret"] = -3;
+             call["stderr"] = "setmsheader: segment nosig has no signals\n";
+         }},
+        // newcal("-") writes the list to standard output (the reference
+        // crashed after writing it).
+        {"newcal_stdout",
+         [](WriteCase &w) {
+             json &call = w.doc["experiment"]["calls"][1];
+             call.erase("crash");
+             call.erase("stderr");
+             call["ret"] = 0;
+             w.stdout_text = "E\t- 1 undefined 1 mV\r\n";
+         }},
         {"wfdbputprolog_no_output",
          [](WriteCase &w) {
              json &call = w.doc["experiment"]["calls"][1];
@@ -537,7 +571,9 @@ void check_write_case(WriteCase &w) {
     setup.working_dir = dir;
     setup.data_dir = w.folder;
     setup.env["WFDB"] = ".";
+    setup.stdout_file = replay::scratch_dir("more-writes-stdout/" + w.name) + "/stdout";
     for (const auto &problem : replay::check_experiment(w.doc["experiment"], setup)) ADD_FAILURE() << problem;
+    EXPECT_EQ(replay::read_file(setup.stdout_file), w.stdout_text);
     for (const auto &[name, bytes] : w.files) {
         if (w.unchecked.count(name)) continue;
         EXPECT_EQ(replay::hex_of(replay::read_file(dir + "/" + name)), replay::hex_of(bytes)) << name;
