@@ -1,5 +1,7 @@
 #include "sample_rows.h"
 
+#include <limits>
+
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -13,6 +15,33 @@ template <int W>
 void store_fixed(const WFDB_Sample *rows, mwSize count, double *out, mwSize m) {
     for (mwSize r = 0; r < count; r++, rows += W)
         for (int c = 0; c < W; c++) out[r + static_cast<mwSize>(c) * m] = rows[c];
+}
+
+// B adjacent columns of rows `width` values long.
+template <int B>
+void store_band(const WFDB_Sample *rows, mwSize count, int width, double *out, mwSize m) {
+    double *column[B];
+    for (int c = 0; c < B; c++) column[c] = out + static_cast<mwSize>(c) * m;
+    mwSize r = 0;
+#ifdef __SSE2__
+    if (B % 4 == 0) {
+        // Two rows at a time: four values of each, paired by column and
+        // converted two at a time.
+        for (; r + 2 <= count; r += 2, rows += 2 * width) {
+            for (int q = 0; q < B; q += 4) {
+                __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(rows + q));
+                __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(rows + width + q));
+                __m128i lo = _mm_unpacklo_epi32(a, b), hi = _mm_unpackhi_epi32(a, b);
+                _mm_storeu_pd(column[q] + r, _mm_cvtepi32_pd(lo));
+                _mm_storeu_pd(column[q + 1] + r, _mm_cvtepi32_pd(_mm_unpackhi_epi64(lo, lo)));
+                _mm_storeu_pd(column[q + 2] + r, _mm_cvtepi32_pd(hi));
+                _mm_storeu_pd(column[q + 3] + r, _mm_cvtepi32_pd(_mm_unpackhi_epi64(hi, hi)));
+            }
+        }
+    }
+#endif
+    for (; r < count; r++, rows += width)
+        for (int c = 0; c < B; c++) column[c][r] = rows[c];
 }
 
 #ifdef __SSE2__
@@ -34,7 +63,56 @@ void store_two(const WFDB_Sample *rows, mwSize count, double *out, mwSize m) {
 }
 #endif
 
+// B columns after a plan, each from its own place in the rows, as read
+// or converted; invalid samples are picked out without a branch.
+template <int B, bool Convert>
+void store_planned_band(const WFDB_Sample *rows, mwSize count, int width, double *out, mwSize m,
+                        const ColumnPlan &plan, size_t c0) {
+    double *column[B];
+    int source[B];
+    double baseline[B], scale[B];
+    for (int c = 0; c < B; c++) {
+        column[c] = out + (c0 + static_cast<size_t>(c)) * m;
+        source[c] = plan.source[c0 + static_cast<size_t>(c)];
+        if (Convert) {
+            baseline[c] = plan.baseline[c0 + static_cast<size_t>(c)];
+            scale[c] = plan.scale[c0 + static_cast<size_t>(c)];
+        }
+    }
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (mwSize r = 0; r < count; r++, rows += width) {
+        for (int c = 0; c < B; c++) {
+            WFDB_Sample v = rows[source[c]];
+            if (Convert) {
+                double x = (static_cast<double>(v) - baseline[c]) * scale[c];
+                column[c][r] = v == WFDB_INVALID_SAMPLE ? nan : x;
+            } else {
+                column[c][r] = v;
+            }
+        }
+    }
+}
+
+template <bool Convert>
+void store_planned_bands(const WFDB_Sample *rows, mwSize count, int width, double *out, mwSize m,
+                         const ColumnPlan &plan) {
+    size_t columns = plan.source.size(), c = 0;
+    for (; c + 8 <= columns; c += 8) store_planned_band<8, Convert>(rows, count, width, out, m, plan, c);
+    if (c + 4 <= columns) store_planned_band<4, Convert>(rows, count, width, out, m, plan, c), c += 4;
+    if (c + 2 <= columns) store_planned_band<2, Convert>(rows, count, width, out, m, plan, c), c += 2;
+    if (c < columns) store_planned_band<1, Convert>(rows, count, width, out, m, plan, c);
+}
+
 }  // namespace
+
+void store_planned(const WFDB_Sample *rows, mwSize count, int width, double *out, mwSize m,
+                   const ColumnPlan &plan, mwSize first) {
+    out += first;
+    if (plan.scale.empty())
+        store_planned_bands<false>(rows, count, width, out, m, plan);
+    else
+        store_planned_bands<true>(rows, count, width, out, m, plan);
+}
 
 void store_rows(const WFDB_Sample *rows, mwSize count, int width, double *out, mwSize m,
                 mwSize columns, mwSize first) {
@@ -52,12 +130,14 @@ void store_rows(const WFDB_Sample *rows, mwSize count, int width, double *out, m
         default: break;
         }
     }
+    // Any other shape: bands of up to eight columns, each band one pass
+    // over the rows with its write positions in registers.
     mwSize stored = columns < static_cast<mwSize>(width) ? columns : static_cast<mwSize>(width);
-    for (mwSize c = 0; c < stored; c++) {
-        const WFDB_Sample *v = rows + c;
-        double *column = out + c * m;
-        for (mwSize r = 0; r < count; r++, v += width) column[r] = *v;
-    }
+    mwSize c = 0;
+    for (; c + 8 <= stored; c += 8) store_band<8>(rows + c, count, width, out + c * m, m);
+    if (c + 4 <= stored) store_band<4>(rows + c, count, width, out + c * m, m), c += 4;
+    if (c + 2 <= stored) store_band<2>(rows + c, count, width, out + c * m, m), c += 2;
+    if (c < stored) store_band<1>(rows + c, count, width, out + c * m, m);
 }
 
 }  // namespace tavo

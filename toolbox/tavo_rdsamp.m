@@ -93,11 +93,24 @@ elseif ~isempty(segments)
 else
   count = siginfo(1).nsamp * TAVO_getspf();
 end
-if count == 0 && nsig > 0
-  adc = TAVO_getvec(nsig);  % a header without a length: count the samples
-  count = size(adc, 1);
+% The reading step stores the chosen columns, converted to physical units
+% when asked, as it reads (tavo_read_signals): one pass, one matrix.
+% (adc - baseline) / gain, gain 0 counting as 200 as in TAVO_aduphys, as a
+% product with 1 / gain (within an ulp of the quotient, at half its cost);
+% invalid samples (-32768) as NaN.
+if physical && nsig > 0
+  gains = [siginfo(columns).gain];
+  gains(gains == 0) = 200;
+  baselines = [siginfo(columns).baseline];
 else
-  adc = [];
+  gains = [];
+  baselines = [];
+end
+whole = count == 0 && nsig > 0;
+if whole
+  % A header without a length: every row, counted.
+  signals = read_signals(caller, nsig, [], 0, columns, gains, baselines);
+  count = size(signals, 1);
 end
 if isempty(opts.to)
   to = count;
@@ -113,45 +126,10 @@ end
 
 if nsig == 0
   signals = zeros(0, 0);
-elseif isempty(adc)
-  signals = TAVO_getvec(nsig, to - from, from);
-else
-  signals = adc(from + 1:to, :);
-end
-if nsig > 0
-  if ~isequal(columns, 1:nsig)
-    signals = signals(:, columns);
-  end
-  if physical
-    % (adc - baseline) / gain, gain 0 counting as 200 as in TAVO_aduphys,
-    % as a product with 1 / gain (within an ulp of the quotient, at half
-    % its cost). The matrix is converted where it is, a block of one
-    % column at a time, here rather than in a subfunction so that it keeps
-    % one reference: a temporary of the whole matrix, or of a whole
-    % column, costs its page faults at every call. Only a column whose
-    % minimum is -32768 or less (the wide formats) can hold invalid
-    % samples: the minimum costs less than comparing every sample.
-    gains = [siginfo(columns).gain];
-    gains(gains == 0) = 200;
-    scales = 1 ./ gains;
-    baselines = [siginfo(columns).baseline];
-    invalid = find(min(signals, [], 1) <= -32768);
-    marks = cell(1, numel(invalid));
-    for k = 1:numel(invalid)
-      marks{k} = find(signals(:, invalid(k)) == -32768);
-    end
-    block_size = 65536;
-    n = size(signals, 1);
-    for c = 1:size(signals, 2)
-      for first = (c - 1) * n + 1:block_size:c * n
-        block = first:min(first + block_size - 1, c * n);
-        signals(block) = (signals(block) - baselines(c)) * scales(c);
-      end
-    end
-    for k = 1:numel(invalid)
-      signals(marks{k}, invalid(k)) = NaN;
-    end
-  end
+elseif ~whole
+  signals = read_signals(caller, nsig, to - from, from, columns, gains, baselines);
+elseif from > 0 || to < count
+  signals = signals(from + 1:to, :);
 end
 if nargout > 2
   t = (from + (0:to - from - 1)') / fs;
@@ -160,6 +138,15 @@ if nargout > 3
   info = struct('record', record, 'siginfo', siginfo(columns), 'fs', fs, ...
                 'from', from, 'to', to, 'basetime', base.time, 'basedate', base.date);
   info.segments = segments;
+end
+end
+
+function x = read_signals(caller, varargin)
+% tavo_read_signals, its failures named after the caller.
+try
+  x = tavo_read_signals(varargin{:});
+catch err
+  error('%s: %s', caller, regexprep(err.message, '^tavo_read_signals: ', ''));
 end
 end
 
@@ -221,6 +208,24 @@ end
 %! assert({info.basetime, info.basedate}, {'10:00:00', '02/03/2024'});
 
 %!test
+%! % Physical units over more rows than one block of the conversion, the
+%! % signals with different calibrations, invalid samples on either side
+%! % of the block boundaries and in the last row.
+%! n = 140001;
+%! s = struct('fname', 'long.dat', 'desc', {'a', 'b'}, 'units', 'mV', 'gain', {100, 0.5}, ...
+%!            'initval', 0, 'group', 0, 'fmt', 16, 'spf', 1, 'bsize', 0, 'adcres', 16, ...
+%!            'adczero', 0, 'baseline', {-3, 7}, 'nsamp', 0, 'cksum', 0);
+%! long = [mod((0:n - 1)', 2001) - 1000, mod((0:n - 1)' * 7, 30001) - 15000];
+%! long([65536 65537 131073 n], 2) = -32768;
+%! TAVO_setsampfreq(1000); TAVO_setbasetime('0');
+%! TAVO_osigfopen(s); TAVO_putvec(long); TAVO_newheader('long'); TAVO_osigfopen(s([]));
+%! expected = [(long(:, 1) + 3) / 100, (long(:, 2) - 7) / 0.5];
+%! expected(long == -32768) = NaN;
+%! x = tavo_rdsamp('long');
+%! assert(isequaln(size(x), [n 2]) && all(isnan(x(:)) == isnan(expected(:))));
+%! assert(x, expected, 4 * eps(max(abs(expected(:)))));
+
+%!test
 %! % Intervals in every form, signals by number and by description, ADC units.
 %! cases = {{'From', 0.5, 'To', 0.6},                 51:60
 %!          {'From', '0:00.5', 'To', 's60'},          51:60
@@ -272,6 +277,40 @@ end
 %!error <SIGNALS names 'BP', which no signal of the record has> tavo_rdsamp('fixture', 'Signals', 'BP')
 %!error <FROM '\[10:00:00\]' is an absolute time, but the record has no base time>
 %! tavo_rdsamp('nobase', 'From', '[10:00:00]')
+
+%!test
+%! % The conversion made while reading is the one of the ADC values read
+%! % by TAVO_getvec, bit for bit: chosen, repeated and reordered columns,
+%! % stated and counted lengths, intervals, invalid samples as NaN.
+%! raw = TAVO_isigopen('fixture');
+%! all_adc = TAVO_getvec(2, 100, 0);
+%! g = gains; g(g == 0) = 200;
+%! cases = {'fixture', {},                                    [1 2], 1:100
+%!          'fixture', {'Signals', [2 1 2]},                  [2 1 2], 1:100
+%!          'fixture', {'From', 0.05, 'To', 0.5, 'Signals', 2}, 2, 6:50
+%!          'nolength', {},                                   [1 2], 1:100
+%!          'nolength', {'From', 0.02, 'Signals', [2 2]},     [2 2], 3:100};
+%! for k = 1:size(cases, 1)
+%!   cols = cases{k, 3};
+%!   rows_read = all_adc(cases{k, 4}, cols);
+%!   expected = (rows_read - baselines(cols)) .* (1 ./ g(cols));
+%!   expected(rows_read == -32768) = NaN;
+%!   got = tavo_rdsamp(cases{k, 1}, cases{k, 2}{:});
+%!   assert(isequaln(got, expected), 'case %d', k);
+%!   assert(isequal(tavo_rdsamp(cases{k, 1}, cases{k, 2}{:}, 'Physical', false), rows_read), 'ADC case %d', k);
+%! end
+
+%!test
+%! % A signal file cut short of the stated length: the reading's failure,
+%! % under this function's name.
+%! fid = fopen('cut.dat', 'w'); fwrite(fid, 1:50, 'int16'); fclose(fid);
+%! fid = fopen('cut.hea', 'w'); fprintf(fid, 'cut 1 100 100\ncut.dat 16 200 16 0 1 0 0 x\n'); fclose(fid);
+%! try
+%!   tavo_rdsamp('cut');
+%!   error('no error');
+%! catch err
+%!   assert(err.message, 'tavo_rdsamp: Failure: unexpected physical end of file');
+%! end
 
 %!test
 %! % Leave nothing behind: the scratch folder, the environment.

@@ -1,14 +1,18 @@
-function build_matlab (wfdb_include, wfdb_lib_dir)
+function build_matlab (wfdb_include, wfdb_lib_dir, out)
 % BUILD_MATLAB  Build the gateways with MATLAB's mex (not tested here).
 %
 %   build_matlab()                     uses the bundled library, built first
 %                                      with CMake into build/wfdb
 %   build_matlab(INCLUDE_DIR, LIB_DIR) uses the WFDB library installed there
+%   build_matlab(INCLUDE_DIR, LIB_DIR, OUT_DIR) installs into OUT_DIR instead
+%                                      of build/matlab
 %
 %   Each gateway is compiled with the foundation, in the compatible
 %   array-dimension mode, and linked dynamically against libwfdb so that all
-%   gateways of a MATLAB session share one library state. The plug-ins and
-%   their help files go to build/matlab; add that folder to the MATLAB path.
+%   gateways of a MATLAB session share one library state. The plug-ins, their
+%   help files and the toolbox's functions (toolbox/, its helpers in
+%   build/matlab/private) go to build/matlab (or OUT_DIR); the addpath line that puts
+%   that folder on the MATLAB path is printed at the end.
 
 root = fileparts (fileparts (mfilename ('fullpath')));
 if nargin < 1
@@ -17,7 +21,9 @@ end
 if nargin < 2
   wfdb_lib_dir = fullfile (root, 'build', 'wfdb');
 end
-out = fullfile (root, 'build', 'matlab');
+if nargin < 3
+  out = fullfile (root, 'build', 'matlab');
+end
 if ~exist (out, 'dir')
   mkdir (out);
 end
@@ -35,12 +41,29 @@ for f = 1:numel (families)
          ['-I' wfdb_include], ['-I' fullfile(root, 'foundation')], ...
          'CXXFLAGS=$CXXFLAGS -std=c++17', ...
          ['LDFLAGS=$LDFLAGS -Wl,-rpath,' wfdb_lib_dir], ...
-         source, foundation{:}, ['-L' wfdb_lib_dir], '-lwfdb');
+         source, foundation{:}, ['-L' wfdb_lib_dir], '-lwfdb', '-lut');
     [~, name] = fileparts (source);
     help_file = fullfile (folder, [name '.m']);
     if exist (help_file, 'file')
       copyfile (help_file, out);
     end
   end
+end
+
+% The high-level functions, with their private helpers beside them as in
+% toolbox/, so that they call these plug-ins.
+copy_m_files (fullfile (root, 'toolbox'), out);
+copy_m_files (fullfile (root, 'toolbox', 'private'), fullfile (out, 'private'));
+fprintf ('Put the toolbox on the MATLAB path with:\n  addpath(''%s'')\n', out);
+end
+
+function copy_m_files (from, to)
+% Copies the M files of the folder FROM into the folder TO.
+if ~exist (to, 'dir')
+  mkdir (to);
+end
+files = dir (fullfile (from, '*.m'));
+for k = 1:numel (files)
+  copyfile (fullfile (from, files(k).name), to);
 end
 end

@@ -293,14 +293,37 @@ long wfdb_getvecs(WFDB_Sample *out, long nframes, int *status);
 long wfdb_getframes(WFDB_Sample *out, long nframes, int *status);
 /* For reading a whole record in one pass: the number of frames the signal
    files of the open record can hold from sample 0 on (from their sizes and
-   the frame layout; the shortest file's), when the record's signal groups
-   are regular or remote (http, https) files that getvec reads frame by frame (no skew, no
-   differences, no resampling, one sample per frame, one segment). Then
-   getvec and getframe deliver the same rows, and after reading,
-   isigsettime(t) to a frame already read leaves the reading as
-   isigsettime(0) and t reads would. It only bounds the count: checks and
-   short files make it smaller. -1 when any of this does not hold. */
+   the frame layout, or the frame count a compressed file's stream header
+   states; the shortest file's), when the record's signal groups are
+   regular or remote (http, https) files that getvec reads frame by frame
+   (no skew, no differences, no resampling, one sample per frame); for a
+   multi-segment record read one sample per frame without resampling, its
+   length from the layout. Then getvec and getframe deliver the same rows.
+   In high resolution with every signal at ISPFMAX samples per frame (EDF
+   files), the number of vectors getvec delivers, ISPFMAX a frame (which
+   getframe's rows are not). After reading, isigsettime(t) to a frame already read leaves the
+   reading as isigsettime(0) and t reads would. It bounds the count
+   (checks and short files make it smaller) but where files hold more than
+   they state: a compressed stream whose header understates its samples,
+   a segment whose file outlasts its length in the layout. -1 when none
+   of this holds. */
 long wfdb_getvecs_hint(void);
+
+/* Read-ahead: wfdb_readahead(n) says that the next n getvec or getframe
+   calls will follow (wfdb_getvecs says so itself), so that remote signal
+   files fetch those bytes in a few large requests instead of a page at a
+   time. It changes no result. */
+#define WFDB_HAVE_READAHEAD 1
+void wfdb_readahead(long nframes);
+
+/* The host's interrupt: a hook returns non-zero while the host (MATLAB,
+   Octave) has an interrupt pending (Ctrl-C). Network transfers ask the
+   latest hook still registered, about once a second, and end as failed
+   reads when it answers yes. A plug-in removes its hook before it is
+   unloaded. */
+#define WFDB_HAVE_INTERRUPT_HOOK 1
+void wfdb_add_interrupt_hook(int (*hook)(void));
+void wfdb_remove_interrupt_hook(int (*hook)(void));
 
 /* Read positions of one input annotator. wfdb_anntell(an, &pos) saves
    where input annotator an is: the annotation its next getann delivers

@@ -5,6 +5,7 @@
 // files are completed (end marker) whenever they are closed: by
 // oannclose, by an annopen without "+", and by wfdbquit, which also runs
 // when the library is unloaded or the process exits.
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -204,6 +205,8 @@ void close_input(size_t i) {
 // ---- output ------------------------------------------------------------
 
 int write_annotation(OutputAnnotator &oa, const WFDB_Annotation &a) {
+    // A time the file cannot hold is refused, never wrapped.
+    if (!oa.codec->holds_time(oa, a)) return -1;
     // In order when it comes after the previous one: a later time, or a
     // higher chan or num (annotations at one time), or both at time 0.
     bool in_order = a.chan > oa.chan || a.num > oa.num || a.time > oa.time ||
@@ -214,7 +217,8 @@ int write_annotation(OutputAnnotator &oa, const WFDB_Annotation &a) {
     oa.chan = a.chan;
     oa.num = a.num;
     if (!written) {
-        report("putann: write error on annotation file %s\n", oa.name.c_str());
+        if (oa.write_errno == 0) oa.write_errno = errno != 0 ? errno : EIO;
+        report("putann: write error on annotation file %s (%s)\n", oa.path.c_str(), std::strerror(oa.write_errno));
         return -1;
     }
     return 0;
@@ -302,7 +306,8 @@ bool legal_output_name(const char *name) {
 
 int open_output(const std::string &record, const char *name, int stat) {
     if (!legal_output_name(name)) return -4;
-    std::FILE *f = create_output_file(name, record.c_str());
+    std::string path;
+    std::FILE *f = create_output_file(name, record.c_str(), &path);
     if (f == nullptr) {
         report("annopen: can't write annotator %s for record %s\n", name, record.c_str());
         return -4;
@@ -310,6 +315,7 @@ int open_output(const std::string &record, const char *name, int stat) {
     auto oa = std::make_unique<OutputAnnotator>();
     oa->name = name;
     oa->record = record;
+    oa->path = path;
     oa->file = f;
     oa->codec = stat == WFDB_AHA_WRITE ? &kAhaOutput : &kMitOutput;
     write_label_block(*oa);
@@ -318,27 +324,37 @@ int open_output(const std::string &record, const char *name, int stat) {
 }
 
 // Completes the file. Annotations written out of order are left as they
-// are: no sorting program is run, the advice to run one is printed.
-void close_output(size_t i) {
+// are: no sorting program is run, the advice to run one is printed. A file
+// that could not be written completely is reported as `caller`'s error.
+void close_output(size_t i, const char *caller) {
     std::vector<std::unique_ptr<OutputAnnotator>> &outputs = state().outputs;
     OutputAnnotator &oa = *outputs[i];
+    errno = 0;
     oa.codec->finish(oa);
-    close_file(oa.file);
+    bool written = !std::ferror(oa.file);
+    if (!written && oa.write_errno == 0) oa.write_errno = errno;
+    if (!close_file(oa.file) && written) {
+        written = false;
+        oa.write_errno = errno;
+    }
+    if (!written || oa.write_errno != 0)
+        report("%s: write error on annotation file %s (%s)\n", caller, oa.path.c_str(),
+               std::strerror(oa.write_errno != 0 ? oa.write_errno : EIO));
     if (oa.out_of_order)
         report("Use the command:\n  sortann -r %s -a %s\nto rearrange annotations in the correct order.\n",
                oa.record.c_str(), oa.name.c_str());
     outputs.erase(outputs.begin() + static_cast<long>(i));
 }
 
-void close_all() {
+void close_all(const char *caller) {
     AnnotatorState &s = state();
     for (size_t i = s.inputs.size(); i > 0; i--) close_input(i - 1);
-    for (size_t i = s.outputs.size(); i > 0; i--) close_output(i - 1);
+    for (size_t i = s.outputs.size(); i > 0; i--) close_output(i - 1, caller);
 }
 
 }  // namespace
 
-void annotations_quit() { close_all(); }
+void annotations_quit() { close_all("wfdbquit"); }
 
 InputAnnotator *input_annotator(WFDB_Annotator an) {
     AnnotatorState &s = state();
@@ -379,7 +395,7 @@ int annopen(char *record, WFDB_Anninfo *aiarray, unsigned int nann) {
     if (keep_open) {
         given++;
     } else {
-        close_all();
+        close_all("annopen");
     }
     strip_hea(record);
     std::string rec = given;
@@ -498,7 +514,7 @@ void iannclose(WFDB_Annotator an) {
 }
 
 void oannclose(WFDB_Annotator an) {
-    if (an < wfdb::state().outputs.size()) wfdb::close_output(an);
+    if (an < wfdb::state().outputs.size()) wfdb::close_output(an, "oannclose");
 }
 
 }

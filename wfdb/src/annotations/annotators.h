@@ -47,6 +47,8 @@ struct OutputCodec {
     bool (*write)(OutputAnnotator &, const WFDB_Annotation &);
     // Completes the file: the end marker (MIT) or the fill block (AHA).
     void (*finish)(OutputAnnotator &);
+    // Whether the file can hold the annotation's time; reports why not.
+    bool (*holds_time)(const OutputAnnotator &, const WFDB_Annotation &);
 };
 
 extern const InputCodec kMitInput;
@@ -97,7 +99,9 @@ struct InputAnnotator {
 struct OutputAnnotator {
     std::string name;
     std::string record;
+    std::string path;     // the file's name, for messages
     std::FILE *file = nullptr;
+    int write_errno = 0;  // why the first failed write failed (0: none failed)
     const OutputCodec *codec = nullptr;
     WFDB_Time time = 0;   // the last annotation written
     unsigned char chan = 0;

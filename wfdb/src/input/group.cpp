@@ -30,6 +30,11 @@ void report_unexpected_end(int signal) {
 // frame (the checksums count stored values), then maps the stored invalid
 // code, when the format has one, to WFDB_INVALID_SAMPLE: one pass over the
 // block.
+#ifdef __SSE2__
+// Frames of up to this many vectors of four values are summed in vectors.
+constexpr int kVectorSums = 16;
+#endif
+
 void sum_and_map(WFDB_Sample *p, long frames, int values, unsigned *sums, bool map, WFDB_Sample code) {
     WFDB_Sample *end = p + frames * values;
     WFDB_Sample *q = p;
@@ -50,11 +55,37 @@ void sum_and_map(WFDB_Sample *p, long frames, int values, unsigned *sums, bool m
         alignas(16) unsigned lane[4];
         _mm_store_si128(reinterpret_cast<__m128i *>(lane), acc);
         for (int k = 0; k < 4; k++) sums[k % values] += lane[k];
+    } else if (values % 4 == 0 && values <= kVectorSums * 4) {
+        // Wider frames in whole vectors: accumulator j holds places
+        // 4j ... 4j + 3 of every frame.
+        const __m128i c = _mm_set1_epi32(code), invalid = _mm_set1_epi32(WFDB_INVALID_SAMPLE);
+        const int vectors = values / 4;
+        __m128i acc[kVectorSums];
+        for (int j = 0; j < vectors; j++) acc[j] = _mm_setzero_si128();
+        for (; q < end; q += values) {
+            for (int j = 0; j < vectors; j++) {
+                __m128i *at = reinterpret_cast<__m128i *>(q + 4 * j);
+                __m128i v = _mm_loadu_si128(at);
+                acc[j] = _mm_add_epi32(acc[j], v);
+                if (map) {
+                    __m128i m = _mm_cmpeq_epi32(v, c);
+                    _mm_storeu_si128(at, _mm_or_si128(_mm_andnot_si128(m, v), _mm_and_si128(m, invalid)));
+                }
+            }
+        }
+        for (int j = 0; j < vectors; j++) {
+            alignas(16) unsigned lane[4];
+            _mm_store_si128(reinterpret_cast<__m128i *>(lane), acc[j]);
+            for (int k = 0; k < 4; k++) sums[4 * j + k] += lane[k];
+        }
     }
 #endif
-    for (; q < end; q++) {
-        sums[(q - p) % values] += static_cast<unsigned>(*q);
-        if (map && *q == code) *q = WFDB_INVALID_SAMPLE;
+    // The rest frame by frame, each value to the sum of its place.
+    for (; q < end; q += values) {
+        for (int i = 0; i < values; i++) {
+            sums[i] += static_cast<unsigned>(q[i]);
+            if (map && q[i] == code) q[i] = WFDB_INVALID_SAMPLE;
+        }
     }
 }
 
@@ -453,6 +484,9 @@ int FileGroup::seek(long t) {
 }
 
 long FileGroup::frames_hint() const {
+    // A compressed file's size says nothing of its frames; its stream's
+    // header does.
+    if (source_) return source_->frames();
     // A remote file's length is known from its first answer, so counting
     // need not fetch its pages a second time.
     long length = file_length(file_);

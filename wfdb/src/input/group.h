@@ -155,9 +155,14 @@ public:
         base_ = rd_;
     }
     // Frames the file can hold from sample 0 on, from its size and the
-    // frame layout (a last partial unit counted whole); -1 for a file of
-    // unknown length (a pipe, standard input).
+    // frame layout (a last partial unit counted whole), or for a
+    // compressed file the frames its stream's header states; -1 for a file
+    // of unknown length (a pipe, standard input, a stream that does not
+    // state it).
     long frames_hint() const;
+    // The next n frames will be read: a remote file is told which bytes
+    // (readahead.cpp).
+    void expect_frames(long n) const;
 
 private:
     long frames_in_window() const override { return (rd_ - base_) / values_; }

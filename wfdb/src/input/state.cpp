@@ -76,7 +76,15 @@ void signals_changed_resampling() {
 }
 
 void update_sfreq_after_header(const Header &h) {
-    if (h.edf && state().signals.empty()) return;
+    if (h.edf && state().signals.empty()) {
+        // The header alone describes the record as its signals will be
+        // read: every sample of the fastest signal, so that the record's
+        // length (strtim("e")) is in those samples too.
+        int spfmax = 1;
+        for (const SignalLine &s : h.signals) spfmax = std::max(spfmax, s.spf);
+        params().ispfmax = spfmax;
+        return;
+    }
     update_sfreq();
 }
 

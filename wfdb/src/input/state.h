@@ -93,6 +93,8 @@ struct InputState {
     // Room for a frame when the caller gives no buffer, and for the
     // vectors a seek reads past.
     std::vector<WFDB_Sample> scratch;
+    // Frames taken at once by a high-resolution run of getvec calls.
+    std::vector<WFDB_Sample> held_run;
 
     Resampler resampler;
     Segments segments;
@@ -161,6 +163,9 @@ void update_sfreq_after_header(const Header &h);
 
 // Reads one frame of every group (getframe without the counter).
 int read_frame(WFDB_Sample *vector);
+
+// The next n frames will be read: every signal file is told (readahead.cpp).
+void announce_frames(long n);
 
 // getvec at the frame rate, in the current resolution mode.
 int read_vector(WFDB_Sample *vector);

@@ -1,6 +1,7 @@
 // Writing headers: setheader from the caller's descriptions, newheader from
 // the output signals as they stand, and the byte offsets that wfdbsetstart
 // leaves for the next header.
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -152,6 +153,8 @@ bool valid_record_name(const char *record) {
 
 std::FILE *output_header() { return output_state().header; }
 
+const std::string &output_header_name() { return output_state().header_name; }
+
 void close_output_header() {
     OutputState &st = output_state();
     if (st.header != nullptr) close_file(st.header);
@@ -168,20 +171,29 @@ int setheader(char *record, WFDB_Siginfo *siarray, unsigned int nsig) {
     if (siarray == nullptr) nsig = 0;
     strip_hea(record);
     if (!valid_record_name(record)) return -1;
-    std::FILE *file = create_output_file("hea", record);
+    // A header on disk never describes samples that are not: when a
+    // signal file could not be written, no header is.
+    if (!flush_output_signals("newheader")) {
+        report("newheader: header for record %s not written\n", record);
+        return -1;
+    }
+    std::string name;
+    std::FILE *file = create_output_file("hea", record, &name);
     if (file == nullptr) {
         report("newheader: can't create header for record %s\n", record);
         return -1;
     }
-    // A header on disk never describes samples that are not.
-    flush_output_signals();
 
     OutputState &st = output_state();
     std::string text = header_record_line(record, nsig, nsig > 0 ? siarray[0].nsamp : 0L);
     for (unsigned s = 0; s < nsig; s++) text += signal_line(st, siarray, nsig, s);
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::fflush(file);
+    if (std::fwrite(text.data(), 1, text.size(), file) != text.size() || std::fflush(file) != 0) {
+        report("newheader: write error in header file %s (%s)\n", name.c_str(), std::strerror(errno));
+        close_file(file);
+        return -1;
+    }
     st.header = file;
+    st.header_name = name;
     st.pending_offsets.clear();
     return 0;
 }
