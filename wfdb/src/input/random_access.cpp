@@ -30,6 +30,8 @@ bool fill_to(SampleBuffer &b, long t) {
     while (b.newest < t) {
         long next = b.newest + 1;
         if (getvec(b.slot(next)) < 0) {
+            // The failed read may have written over the oldest vector.
+            if (b.count == SampleBuffer::kFrames) b.count--;
             b.position = read_position();
             return false;
         }
