@@ -80,7 +80,39 @@ void store_planned_band(const WFDB_Sample *rows, mwSize count, int width, double
         }
     }
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    for (mwSize r = 0; r < count; r++, rows += width) {
+    mwSize r = 0;
+#ifdef __SSE2__
+    // Four adjacent values of a row as four columns (the usual plan): two
+    // rows at a time, as in store_band, converted two at a time.
+    bool adjacent = B % 4 == 0;
+    for (int c = 1; c < B; c++) adjacent = adjacent && source[c] == source[0] + c;
+    if (adjacent) {
+        const __m128d invalid = _mm_set1_pd(WFDB_INVALID_SAMPLE), nans = _mm_set1_pd(nan);
+        auto put = [&](double *to, __m128i pair, int c) {
+            __m128d d = _mm_cvtepi32_pd(pair);
+            if (Convert) {
+                __m128d x = _mm_mul_pd(_mm_sub_pd(d, _mm_set1_pd(baseline[c])), _mm_set1_pd(scale[c]));
+                __m128d bad = _mm_cmpeq_pd(d, invalid);
+                d = _mm_or_pd(_mm_andnot_pd(bad, x), _mm_and_pd(bad, nans));
+            }
+            _mm_storeu_pd(to, d);
+        };
+        const WFDB_Sample *from = rows + source[0];
+        for (; r + 2 <= count; r += 2, from += 2 * width) {
+            for (int q = 0; q < B; q += 4) {
+                __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + q));
+                __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + width + q));
+                __m128i lo = _mm_unpacklo_epi32(a, b), hi = _mm_unpackhi_epi32(a, b);
+                put(column[q] + r, lo, q);
+                put(column[q + 1] + r, _mm_unpackhi_epi64(lo, lo), q + 1);
+                put(column[q + 2] + r, hi, q + 2);
+                put(column[q + 3] + r, _mm_unpackhi_epi64(hi, hi), q + 3);
+            }
+        }
+        rows += r * static_cast<mwSize>(width);
+    }
+#endif
+    for (; r < count; r++, rows += width) {
         for (int c = 0; c < B; c++) {
             WFDB_Sample v = rows[source[c]];
             if (Convert) {

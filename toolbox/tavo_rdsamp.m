@@ -208,9 +208,9 @@ end
 %! assert({info.basetime, info.basedate}, {'10:00:00', '02/03/2024'});
 
 %!test
-%! % Physical units over more rows than one block of the conversion, the
-%! % signals with different calibrations, invalid samples on either side
-%! % of the block boundaries and in the last row.
+%! % Physical units over many rows (read and converted in several runs),
+%! % the signals with different calibrations, invalid samples on either
+%! % side of power-of-two row counts and in the last row.
 %! n = 140001;
 %! s = struct('fname', 'long.dat', 'desc', {'a', 'b'}, 'units', 'mV', 'gain', {100, 0.5}, ...
 %!            'initval', 0, 'group', 0, 'fmt', 16, 'spf', 1, 'bsize', 0, 'adcres', 16, ...
@@ -298,6 +298,22 @@ end
 %!   got = tavo_rdsamp(cases{k, 1}, cases{k, 2}{:});
 %!   assert(isequaln(got, expected), 'case %d', k);
 %!   assert(isequal(tavo_rdsamp(cases{k, 1}, cases{k, 2}{:}, 'Physical', false), rows_read), 'ADC case %d', k);
+%! end
+
+%!test
+%! % Nine signals, 101 rows, invalid samples: columns stored four at a time
+%! % and one by one convert alike.
+%! nine = round(4000 * sin((1:101)' * (1:9) / 7));
+%! nine(5, 3) = -32768; nine(100, 8) = -32768; nine(101, 9) = -32768;
+%! s = struct('fname', 'nine.dat', 'desc', 'x', 'units', 'mV', 'gain', num2cell(100 + (1:9)), ...
+%!            'initval', 0, 'group', 0, 'fmt', 16, 'spf', 1, 'bsize', 0, 'adcres', 16, ...
+%!            'adczero', 0, 'baseline', num2cell(-4:4), 'nsamp', 0, 'cksum', 0);
+%! TAVO_setsampfreq(100); TAVO_osigfopen(s); TAVO_putvec(nine); TAVO_newheader('nine'); TAVO_osigfopen(s([]));
+%! for cols = {1:9, 2:5, [5 4 3 2], [9 8 1 2 3 4 5 6 7]}
+%!   c = cols{1};
+%!   expected = (nine(:, c) - (c - 5)) .* (1 ./ (100 + c));
+%!   expected(nine(:, c) == -32768) = NaN;
+%!   assert(isequaln(tavo_rdsamp('nine', 'Signals', c), expected), mat2str(c));
 %! end
 
 %!test
