@@ -5,11 +5,19 @@
 % best and median seconds and their ratios. Then the memory of the whole
 % read, each in a fresh process: ours, the peak the call held above what
 % the process held before it against what its result keeps; the peer's,
-% the peak of its call as tracemalloc sees it. Run from the project root:
+% the peak of its call as tracemalloc sees it. With the tests' probe built
+% (build/tests/probes), also the annotations the paged read decoded. Run
+% from the project root:
 %   octave --no-gui --quiet --eval "addpath(fullfile(pwd, 'build', 'mex')); run('bench/annotation_paging.m')"
 % with TAVO_SHARED_DIR naming the shared data (default ../shared).
 bench = fileparts (mfilename ('fullpath'));
 addpath (bench);
+% The tests' probe of the library's read count, where the build has it.
+probes = fullfile (fileparts (fileparts (which ('TAVO_getann'))), 'tests', 'probes');
+if exist (probes, 'dir')
+  addpath (probes);
+end
+decoded = -1;
 peer = shared_data ('peers', 'wfdb-python');
 here = pwd;
 dir = tempname ();
@@ -51,6 +59,9 @@ try
       got = got + numel (p);
     end
     paged(r) = toc;
+    if exist ('tavo_annreads') == 3
+      decoded = tavo_annreads (0);
+    end
     theirs(r) = peer_call (to_peer, from_peer, 'rdann big atr', n);
   end
   peer_peak = peer_call (to_peer, from_peer, 'peak big atr', n);
@@ -84,6 +95,9 @@ fprintf ('TAVO_getann(0, %d) x %d:  %6.3f / %6.3f\n', page, n / page, min (paged
 fprintf ('wfdb.rdann (whole file):     %6.3f / %6.3f\n', min (theirs), median (theirs));
 fprintf ('ratio, whole read to rdann:  %.2f (best) %.2f (median)\n', min (whole) / min (theirs), median (whole) / median (theirs));
 fprintf ('ratio, paged read to rdann:  %.2f (best) %.2f (median)\n', min (paged) / min (theirs), median (paged) / median (theirs));
+if decoded >= 0
+  fprintf ('the paged read decoded %d annotations for %d: %.2f per annotation\n', decoded, n, decoded / n);
+end
 if status == 0 && numel (kb) == 3 && kb(1) == n
   fprintf ('TAVO_getann(0) memory: peak %.0f MB above the start for a result of %.0f MB: %.2f x the result\n', ...
            kb(2) / 1024, kb(3) / 1024, kb(2) / kb(3));

@@ -120,13 +120,17 @@ mxArray *AnnotationColumns::struct_array() {
     for (int f = 0; f < kAnnotationFieldCount; f++) args[2 * f] = mxCreateString(kAnnotationFields[f]);
     args[2 * kTime + 1] = call_host("num2cell", {times_});
     mxDestroyArray(times_);
-    for (int f = kAnntyp; f <= kNum; f++) {
-        mxArray *table = mxCreateCellMatrix(256, 1);
-        for (int k = 0; k < 256; k++)
-            mxSetCell(table, static_cast<mwIndex>(k), mxCreateDoubleScalar(is_signed_byte(f) ? k - 128 : k));
-        args[2 * f + 1] = cells_at(table, bytes_[f - kAnntyp]);
-        mxDestroyArray(table);
+    // The two tables, -128..127 and 0..255, each made by one call.
+    mxArray *tables[2];
+    for (int t = 0; t < 2; t++) {
+        mxArray *values = mxCreateDoubleMatrix(256, 1, mxREAL);
+        for (int k = 0; k < 256; k++) mxGetPr(values)[k] = t == 0 ? k - 128 : k;
+        tables[t] = call_host("num2cell", {values});
+        mxDestroyArray(values);
     }
+    for (int f = kAnntyp; f <= kNum; f++)
+        args[2 * f + 1] = cells_at(tables[is_signed_byte(f) ? 0 : 1], bytes_[f - kAnntyp]);
+    for (mxArray *table : tables) mxDestroyArray(table);
     // texts_(aux_of_): one shared "" for every annotation without a text.
     mxSetM(texts_, text_count_);
     args[2 * kAux + 1] = cells_at(texts_, aux_of_);
