@@ -8,28 +8,9 @@
 
 #include <wfdb/wfdb.h>
 
-namespace wfdb {
+#include "signal_line.h"
 
-// One signal line, with the defaults of absent fields filled in.
-struct SignalLine {
-    std::string fname;
-    std::string desc;
-    std::string units;     // meaningful only when has_units
-    bool has_units = false;
-    double gain = 0;
-    int initval = 0;
-    unsigned group = 0;    // consecutive lines with the same file share a group
-    int fmt = 0;
-    int spf = 1;
-    int bsize = 0;
-    int adcres = 0;
-    int adczero = 0;
-    int baseline = 0;
-    long nsamp = 0;        // the record length when the line has a checksum, else 0
-    int cksum = 0;
-    int skew = 0;          // in frames
-    long offset = 0;       // bytes before sample 0 in the signal file
-};
+namespace wfdb {
 
 struct SegmentLine {
     std::string name;      // "~" for a null segment
@@ -65,9 +46,6 @@ int read_header(const char *record, Header &out, HeaderUse use = HeaderUse::reco
 
 // The most recent header read successfully, or nullptr.
 const Header *last_header();
-
-// Fills a WFDB_Siginfo from a signal line; the strings point into `line`.
-void describe_signal(const SignalLine &line, WFDB_Siginfo &info);
 
 // What the record line of a WFDB header states, applied: the frame
 // frequency (WFDB_DEFFREQ when neither the header nor an earlier one

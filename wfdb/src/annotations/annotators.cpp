@@ -17,6 +17,7 @@
 #include "annotations.h"
 #include "annotators.h"
 #include "codes.h"
+#include "file_names.h"
 #include "messages.h"
 #include "params.h"
 #include "path.h"
@@ -287,25 +288,8 @@ void declare_late_resolution(OutputAnnotator &oa) {
     write_annotation(oa, null_annotation);
 }
 
-// Output annotator names become file suffixes: only letters, digits and
-// "_~-/" are allowed. The code of the first other character is reported
-// (0 for an empty name).
-bool legal_output_name(const char *name) {
-    const char *p = name;
-    do {
-        char c = *p;
-        bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                  c == '_' || c == '~' || c == '-' || c == '/';
-        if (!ok) {
-            report("init: illegal character %d in annotator name\n", c);
-            return false;
-        }
-    } while (*++p);
-    return true;
-}
-
 int open_output(const std::string &record, const char *name, int stat) {
-    if (!legal_output_name(name)) return -4;
+    if (!is_legal_file_name(name, "annotator")) return -4;
     std::string path;
     std::FILE *f = create_output_file(name, record.c_str(), &path);
     if (f == nullptr) {

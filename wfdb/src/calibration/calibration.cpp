@@ -10,6 +10,7 @@
 
 #include <wfdb/wfdb.h>
 
+#include "file_names.h"
 #include "messages.h"
 #include "path.h"
 
@@ -75,20 +76,6 @@ void parse_line(char *line) {
     calibrations().emplace_back(c);
 }
 
-bool legal_file_name(const char *name) {
-    const char *p = name;
-    do {
-        char c = *p;
-        bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                  c == '_' || c == '~' || c == '-' || c == '/';
-        if (!ok) {
-            report("init: illegal character %d in calibration file name\n", c);
-            return false;
-        }
-    } while (*++p);
-    return true;
-}
-
 bool is_prefix(const char *prefix, const char *text) {
     return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
 }
@@ -146,7 +133,7 @@ int putcal(WFDB_Calinfo *cal) {
 int newcal(char *calibration_filename) {
     using namespace wfdb;
     const char *name = calibration_filename ? calibration_filename : "";
-    if (!legal_file_name(name)) return -1;
+    if (!is_legal_file_name(name, "calibration file")) return -1;
     std::FILE *file = create_output_file(nullptr, name);
     if (file == nullptr) {
         report("newcal: can't create calibration file %s\n", name);

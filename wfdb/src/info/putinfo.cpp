@@ -7,6 +7,7 @@
 
 #include <wfdb/wfdb.h>
 
+#include "file_names.h"
 #include "info.h"
 #include "messages.h"
 #include "output/output_state.h"
@@ -63,7 +64,7 @@ int setinfo(char *record) {
     close_info_file();
     if (record == nullptr) return 0;
     strip_hea(record);
-    if (!valid_record_name(record)) return -1;
+    if (!is_legal_file_name(record, "record")) return -1;
     // The file is appended to, in the current directory.
     std::string name = std::string(record) + ".info";
     info_file() = std::fopen(name.c_str(), "ab");

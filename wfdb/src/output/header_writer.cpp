@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "file_names.h"
 #include "messages.h"
 #include "output/output_state.h"
 #include "params.h"
@@ -133,23 +134,6 @@ std::string signal_line(const OutputState &st, const WFDB_Siginfo *siarray, unsi
 
 }  // namespace
 
-bool valid_record_name(const char *record) {
-    const char *p = record ? record : "";
-    if (*p == '\0') {
-        report("init: illegal character %d in record name\n", 0);
-        return false;
-    }
-    for (; *p; p++) {
-        char c = *p;
-        bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                  c == '_' || c == '~' || c == '-' || c == '/';
-        if (!ok) {
-            report("init: illegal character %d in record name\n", c);
-            return false;
-        }
-    }
-    return true;
-}
 
 std::FILE *output_header() { return output_state().header; }
 
@@ -170,7 +154,7 @@ int setheader(char *record, WFDB_Siginfo *siarray, unsigned int nsig) {
     close_output_header();
     if (siarray == nullptr) nsig = 0;
     strip_hea(record);
-    if (!valid_record_name(record)) return -1;
+    if (!is_legal_file_name(record, "record")) return -1;
     // A header on disk never describes samples that are not: when a
     // signal file could not be written, no header is.
     if (!flush_output_signals("newheader")) {
@@ -207,7 +191,7 @@ int newheader(char *record) {
         const OutputSignal &o = st.signals[s];
         const OutputGroup &g = *st.groups[o.group_index];
         WFDB_Siginfo &si = copies[s];
-        si = describe_output(o);
+        describe_signal(o, si);
         si.nsamp = g.frames;
         si.cksum = static_cast<int>(g.tally[s - g.first_signal].cksum);
     }

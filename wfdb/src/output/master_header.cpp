@@ -9,6 +9,7 @@
 
 #include "header.h"
 #include "input/state.h"
+#include "file_names.h"
 #include "messages.h"
 #include "output/output_state.h"
 #include "params.h"
@@ -73,7 +74,7 @@ extern "C" int setmsheader(char *record, char **segnames, unsigned int nsegments
     input::close_signals();
     close_output_header();
     strip_hea(record);
-    if (!valid_record_name(record)) return -1;
+    if (!is_legal_file_name(record, "record")) return -1;
     if (nsegments < 1 || segnames == nullptr) {
         report("setmsheader: record must contain at least one segment\n");
         return -1;

@@ -166,23 +166,6 @@ OutputSignal output_signal(const WFDB_Siginfo &info) {
     return o;
 }
 
-WFDB_Siginfo describe_output(const OutputSignal &o) {
-    WFDB_Siginfo si{};
-    si.fname = const_cast<char *>(o.fname.c_str());
-    si.desc = const_cast<char *>(o.desc.c_str());
-    si.units = o.has_units ? const_cast<char *>(o.units.c_str()) : nullptr;
-    si.gain = o.gain;
-    si.initval = o.initval;
-    si.group = o.group;
-    si.fmt = o.fmt;
-    si.spf = o.spf;
-    si.bsize = o.bsize;
-    si.adcres = o.adcres;
-    si.adczero = o.adczero;
-    si.baseline = o.baseline;
-    return si;
-}
-
 }  // namespace wfdb
 
 extern "C" {
@@ -237,7 +220,7 @@ int osigopen(char *record, WFDB_Siginfo *siarray, unsigned int nsig) {
         for (unsigned i = 0; i < nsig; i++) {
             const OutputSignal &s = specs[i];
             WFDB_Siginfo &out = siarray[i];
-            out = describe_output(s);
+            describe_signal(s, out);
             out.fname = copy_string(s.fname);
             out.desc = copy_string(s.desc);
             out.units = s.has_units ? copy_string(s.units) : nullptr;

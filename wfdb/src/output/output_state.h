@@ -11,6 +11,7 @@
 #include <wfdb/wfdb.h>
 
 #include "formats/encode.h"
+#include "signal_line.h"
 
 // Internal to the library: called directly, never through the dynamic
 // linker (putvec reaches the state once per frame).
@@ -18,23 +19,12 @@
 
 namespace wfdb {
 
-// The description of one output signal as it was opened.
-struct OutputSignal {
-    std::string fname;
-    std::string desc;
-    std::string units;
-    bool has_units = false;
-    double gain = 0;
-    int initval = 0;       // the caller's or the template's until the first frame
-    unsigned group = 0;
-    int fmt = 0;
-    int spf = 1;
-    int bsize = 0;
-    int adcres = 0;
-    int adczero = 0;
-    int baseline = 0;
+// One output signal as it was opened: the signal line its header gets
+// (initval the caller's or the template's until the first frame; skew in
+// frames, from wfdbsetskew, for the header only; nsamp, cksum and offset
+// unused: the group keeps them), and where its group is.
+struct OutputSignal : SignalLine {
     unsigned group_index = 0;  // the group's place in OutputState::groups
-    int skew = 0;              // frames (wfdbsetskew), for the header only
 };
 
 // One signal file and the signals multiplexed into it.
@@ -90,10 +80,6 @@ int open_output_signals(const std::vector<OutputSignal> &specs, const char *call
 // the strings are copied.
 OutputSignal output_signal(const WFDB_Siginfo &info);
 
-// The library record describing an output signal, with nsamp and cksum 0;
-// its strings point into `signal`.
-WFDB_Siginfo describe_output(const OutputSignal &signal);
-
 // Completes and closes every output signal file (pending packing groups,
 // last blocks) and forgets the output signals. false when a file could not
 // be written completely, at any time since it was opened; each such file is
@@ -124,10 +110,6 @@ std::string header_record_line(const std::string &name, unsigned nsig, long leng
 std::FILE *output_header();
 const std::string &output_header_name();
 void close_output_header();
-
-// Record names that headers and info files may carry: letters, digits and
-// _ ~ - /. Reports "init: illegal character %d in record name" otherwise.
-bool valid_record_name(const char *record);
 
 }  // namespace wfdb
 
