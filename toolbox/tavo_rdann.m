@@ -10,8 +10,10 @@ function ann = tavo_rdann(record, annotator, varargin)
 %     sample   time in sample intervals (frames) from the start of the record
 %     time     time in seconds, at the record's sampling frequency (250 Hz
 %              when the record has no readable header)
-%     type     mnemonic (cell array of strings): the text that TAVO_strecg
-%              turns into the code, 'N' for 1, '[15]' for 15
+%     type     mnemonic (cell array of strings): 'N' for 1, '[15]' for 15,
+%              as TAVO_strecg names the codes, or the mnemonic that the
+%              file's labels (or definitions made before in the session,
+%              by tavo_wrann for one) give the code
 %     anntyp   annotation code (see TAVO_anndesc)
 %     subtyp, chan, num
 %              the annotation's subtype, channel and number fields
@@ -98,7 +100,8 @@ if ~all(keep)
   num = num(keep);
   aux = aux(keep);
 end
-mnemonics = tavo_mnemonics();
+% The library's table: built-in mnemonics and those the file's labels define.
+mnemonics = tavo_library_call('annstr', 0:49);
 standard = anntyp >= 0 & anntyp < numel(mnemonics);
 type = reshape(mnemonics(anntyp(standard) + 1), [], 1);
 if ~all(standard)

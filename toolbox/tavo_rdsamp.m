@@ -38,6 +38,9 @@ function [signals, fs, t, info] = tavo_rdsamp(record, varargin)
 %     from, to   the samples read: from FROM up to TO, TO excluded
 %     basetime   the record's base time 'hh:mm:ss', '' when it has none
 %     basedate   the record's base date 'dd/mm/yyyy', '' when it has none
+%     segments   a multi-segment record's segments, in order: a struct
+%                array with the fields name (record name, '~' for a gap),
+%                length and start (in frames); empty for other records
 %   A record without signals gives a 0-by-0 SIGNALS.
 %
 %   Library state left (every toolbox function shares the one library):
@@ -73,6 +76,7 @@ end
 TAVO_setbasetime('0');
 TAVO_sampfreq(record);
 siginfo = TAVO_isigopen(record);
+segments = tavo_library_call('segments');
 nsig = numel(siginfo);
 fs = TAVO_getifreq();
 base = [];  % read from the time strings only where a time string or INFO needs it
@@ -84,6 +88,8 @@ columns = signal_columns(caller, opts.signals, siginfo);
 from = tavo_time_arg(caller, 'FROM', opts.from, fs, base);
 if nsig == 0
   count = 0;
+elseif ~isempty(segments)
+  count = (segments(end).start + segments(end).length) * TAVO_getspf();  % all segments
 else
   count = siginfo(1).nsamp * TAVO_getspf();
 end
@@ -131,6 +137,7 @@ end
 if nargout > 3
   info = struct('record', record, 'siginfo', siginfo(columns), 'fs', fs, ...
                 'from', from, 'to', to, 'basetime', base.time, 'basedate', base.date);
+  info.segments = segments;
 end
 end
 
@@ -201,9 +208,9 @@ end
 %! assert({info.basetime, info.basedate}, {'10:00:00', '02/03/2024'});
 
 %!test
-%! % Physical units over more rows than one block of the conversion, the
-%! % signals with different calibrations, invalid samples on either side
-%! % of the block boundaries and in the last row.
+%! % Physical units over many rows (read and converted in several runs),
+%! % the signals with different calibrations, invalid samples on either
+%! % side of power-of-two row counts and in the last row.
 %! n = 140001;
 %! s = struct('fname', 'long.dat', 'desc', {'a', 'b'}, 'units', 'mV', 'gain', {100, 0.5}, ...
 %!            'initval', 0, 'group', 0, 'fmt', 16, 'spf', 1, 'bsize', 0, 'adcres', 16, ...

@@ -10,9 +10,10 @@ function build_matlab (wfdb_include, wfdb_lib_dir, out)
 %   Each gateway is compiled with the foundation, in the compatible
 %   array-dimension mode, and linked dynamically against libwfdb so that all
 %   gateways of a MATLAB session share one library state. The plug-ins, their
-%   help files and the toolbox's functions (toolbox/, its helpers in
-%   build/matlab/private) go to build/matlab (or OUT_DIR); the addpath line that puts
-%   that folder on the MATLAB path is printed at the end.
+%   help files and the toolbox's functions go to build/matlab (or OUT_DIR),
+%   the toolbox's private helpers (M files and plug-ins) to its private
+%   folder; the addpath line that puts that folder on the MATLAB path is
+%   printed at the end.
 
 root = fileparts (fileparts (mfilename ('fullpath')));
 if nargin < 1
@@ -36,12 +37,7 @@ for f = 1:numel (families)
   gateways = dir (fullfile (folder, 'TAVO_*.cpp'));
   for g = 1:numel (gateways)
     source = fullfile (folder, gateways(g).name);
-    fprintf ('%s\n', gateways(g).name);
-    mex ('-compatibleArrayDims', '-outdir', out, ...
-         ['-I' wfdb_include], ['-I' fullfile(root, 'foundation')], ...
-         'CXXFLAGS=$CXXFLAGS -std=c++17', ...
-         ['LDFLAGS=$LDFLAGS -Wl,-rpath,' wfdb_lib_dir], ...
-         source, foundation{:}, ['-L' wfdb_lib_dir], '-lwfdb', '-lut');
+    build_plugin (source, out, root, foundation, wfdb_include, wfdb_lib_dir);
     [~, name] = fileparts (source);
     help_file = fullfile (folder, [name '.m']);
     if exist (help_file, 'file')
@@ -50,11 +46,29 @@ for f = 1:numel (families)
   end
 end
 
-% The high-level functions, with their private helpers beside them as in
-% toolbox/, so that they call these plug-ins.
+% The high-level functions, with their private helpers (M files and
+% plug-ins, such as tavo_rdsamp's reading step) beside them as in toolbox/,
+% so that they call these plug-ins.
 copy_m_files (fullfile (root, 'toolbox'), out);
-copy_m_files (fullfile (root, 'toolbox', 'private'), fullfile (out, 'private'));
+private = fullfile (out, 'private');
+copy_m_files (fullfile (root, 'toolbox', 'private'), private);
+helpers = dir (fullfile (root, 'toolbox', 'private', '*.cpp'));
+for h = 1:numel (helpers)
+  build_plugin (fullfile (root, 'toolbox', 'private', helpers(h).name), private, ...
+                root, foundation, wfdb_include, wfdb_lib_dir);
+end
 fprintf ('Put the toolbox on the MATLAB path with:\n  addpath(''%s'')\n', out);
+end
+
+function build_plugin (source, out, root, foundation, wfdb_include, wfdb_lib_dir)
+% Compiles the plug-in SOURCE with the foundation into the folder OUT.
+[~, name, suffix] = fileparts (source);
+fprintf ('%s%s\n', name, suffix);
+mex ('-compatibleArrayDims', '-outdir', out, ...
+     ['-I' wfdb_include], ['-I' fullfile(root, 'foundation')], ...
+     'CXXFLAGS=$CXXFLAGS -std=c++17', ...
+     ['LDFLAGS=$LDFLAGS -Wl,-rpath,' wfdb_lib_dir], ...
+     source, foundation{:}, ['-L' wfdb_lib_dir], '-lwfdb', '-lut');
 end
 
 function copy_m_files (from, to)

@@ -13,6 +13,9 @@
 %   is the number of sample vectors TAVO_getvec would count. In high
 %   resolution with signals of several samples per frame there are more
 %   vectors than frames, and the call ends with 'Unexpected Failure'.
+%   When a failure rather than the end of the data ends the count, the rows
+%   read are returned with the warning 'TAVO:getframe:ended', as in
+%   TAVO_getvec.
 %   With NSAMP, NSAMP frames are read from the current read position
 %   (shared with TAVO_getvec). With TIME, all input signals are first moved
 %   to TIME (in sample intervals). NSAMP and TIME are truncated toward zero.

@@ -25,6 +25,8 @@ struct Setup {
     std::map<std::string, std::string> env;    // set in the child (WFDB, ...)
     std::vector<std::string> unset_env;        // removed in the child
     std::string served_from;                   // over HTTP: the URL that stands for "."
+    std::string stdin_file;                    // the child's standard input, if not inherited
+    std::string stdout_file;                   // where the child's standard output goes, if not inherited
 };
 
 struct Result {
@@ -70,6 +72,9 @@ std::string flac_expected();
 std::string flac_writes();
 std::string edf_records();
 std::string edf_expected();
+std::string more_records();
+std::string more_expected();
+std::string more_writes();
 
 // The conditions the reference data were recorded in: the reference
 // records with WFDB ".", the corpus records with their sub-folders on the
@@ -80,7 +85,14 @@ Setup reference_setup();
 Setup corpus_setup();
 Setup flac_setup();
 Setup edf_setup();
+Setup more_setup();
 Setup scratch_setup(const std::string &name);
+
+// A plain isigopen (no '+') while no output signal is open starts the
+// record parameters afresh from its header, as the first open of a process
+// does, so it prints none of the reference's "differs" warnings: they are
+// removed from the expected calls of such opens.
+void drop_differs_warnings(json &calls);
 
 // A fresh, empty scratch directory under the build tree.
 std::string scratch_dir(const std::string &name);
