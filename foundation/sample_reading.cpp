@@ -10,13 +10,18 @@ namespace tavo {
 
 namespace {
 
-// Counting pass of the one-input form: vectors from the start of the
-// record, always counted with getvec; the code that ends it is not
-// reported.
-mwSize count_vectors(WFDB_Sample *buffer) {
+// Counting pass of the one-input form: the reads from the start of the
+// record, each counted with the call that will read it (getframe counts
+// frames: in the high resolution getvec gives more vectors than there
+// are frames); the code that ends it is not reported.
+mwSize count_reads(WFDB_Sample *buffer, ReadKind kind) {
     isigsettime(0);
     mwSize count = 0;
-    while (getvec(buffer) > 0) count++;
+    if (kind == ReadKind::vector) {
+        while (getvec(buffer) > 0) count++;
+    } else {
+        while (getframe(buffer) > 0) count++;
+    }
     isigsettime(0);
     return count;
 }
@@ -126,7 +131,7 @@ void read_sample_matrix(int nrhs, const mxArray *prhs[], mxArray **result, ReadK
 #endif
     mwSize nsamp;
     if (nrhs == 1) {
-        nsamp = count_vectors(sample_buffer(nsig, kind));
+        nsamp = count_reads(sample_buffer(nsig, kind), kind);
     } else {
         nsamp = count_arg(prhs[1], "NSAMP");
         if (nrhs == 3) {

@@ -63,73 +63,89 @@ opts = tavo_options(caller, struct('from', 0, 'to', [], 'signals', [], ...
 physical = tavo_check_flag(caller, 'PHYSICAL', opts.physical);
 highres = tavo_check_flag(caller, 'HIGHRES', opts.highres);
 
+% The library keeps a base time and a frame rate once set; clearing the
+% one and reading the header for the other put the record's own in force.
+TAVO_setbasetime('0');
+TAVO_sampfreq(record);
+[described, files] = tavo_record_facts('header', record);
+siginfo = TAVO_isigopen(record);
+nsig = numel(siginfo);
+if nsig < described
+  missing_signals_error(caller, record, files, siginfo);
+end
+% Opening an EDF file selects the high resolution: the mode is set after
+% the open.
 if highres
   TAVO_setgvmode('WFDB_HIGHRES');
 else
   TAVO_setgvmode('WFDB_LOWRES');
 end
-% The library keeps a base time and a frame rate once set; clearing the
-% one and reading the header for the other put the record's own in force.
-TAVO_setbasetime('0');
-TAVO_sampfreq(record);
-siginfo = TAVO_isigopen(record);
-nsig = numel(siginfo);
 fs = TAVO_getifreq();
-base = [];  % read from the time strings only where a time string or INFO needs it
-if ischar(opts.from) || ischar(opts.to) || nargout > 3
-  base = tavo_base_time();
-end
+[stated, skew, base_text] = tavo_record_facts('extent', nsig);
+% The rows a read from the start delivers when the files hold the whole
+% record: its length less the largest skew.
+available = stated - skew * TAVO_getspf();
+base = tavo_base_time(base_text);
 columns = signal_columns(caller, opts.signals, siginfo);
 
 from = tavo_time_arg(caller, 'FROM', opts.from, fs, base);
-if nsig == 0
-  count = 0;
-else
-  count = siginfo(1).nsamp * TAVO_getspf();
-end
-if count == 0 && nsig > 0
-  adc = TAVO_getvec(nsig);  % a header without a length: count the samples
-  count = size(adc, 1);
-else
-  adc = [];
-end
 if isempty(opts.to)
-  to = count;
+  to = Inf;
 else
-  to = min(tavo_time_arg(caller, 'TO', opts.to, fs, base), count);
-end
-if from > count
-  error('%s: FROM is after the end of the record (%d samples)', caller, count);
+  to = tavo_time_arg(caller, 'TO', opts.to, fs, base);
 end
 if to < from
   error('%s: TO is before FROM', caller);
 end
-
 if nsig == 0
+  count = 0;
   signals = zeros(0, 0);
-elseif isempty(adc)
-  signals = TAVO_getvec(nsig, to - from, from);
 else
-  signals = adc(from + 1:to, :);
+  % Format 8 stores differences: only a read from the start knows the
+  % running value, so such records are read from there.
+  start = from;
+  if any([siginfo.fmt] == 8)
+    start = 0;
+  end
+  signals = zeros(0, nsig);
+  read = false;
+  if to <= available
+    [signals, read] = read_range(caller, record, nsig, start, to);
+  end
+  if ~read && from < to
+    % The whole record, or a part that the stated length does not vouch
+    % for: every row the record holds, as TAVO_getvec(NSIG) reads them.
+    signals = read_all(caller, record, nsig);
+    available = size(signals, 1);
+    start = 0;
+  end
+  count = available;
+end
+to = min(to, count);
+if from > count
+  error('%s: FROM is after the end of the record (%d samples)', caller, count);
 end
 if nsig > 0
+  if from > start || to - start < size(signals, 1)
+    signals = signals(from - start + 1:to - start, :);
+  end
   if ~isequal(columns, 1:nsig)
     signals = signals(:, columns);
   end
   if physical
     % (adc - baseline) / gain, gain 0 counting as 200 as in TAVO_aduphys,
-    % in place and as a product with 1 / gain (within an ulp of the
-    % quotient, at half its cost). Only a column whose minimum is -32768
-    % or less (the wide formats) can hold invalid samples: the minimum
-    % costs less than comparing every sample.
+    % as a product with 1 / gain (within an ulp of the quotient, at half
+    % its cost), a column at a time so that each temporary is one column;
+    % invalid samples (-32768) become NaN.
     gains = [siginfo(columns).gain];
     gains(gains == 0) = 200;
-    invalid = find(min(signals, [], 1) <= -32768);
-    marks = signals(:, invalid) == -32768;
-    signals -= [siginfo(columns).baseline];
-    signals .*= 1 ./ gains;
-    for k = 1:numel(invalid)
-      signals(marks(:, k), invalid(k)) = NaN;
+    baselines = [siginfo(columns).baseline];
+    for c = 1:size(signals, 2)
+      column = signals(:, c);
+      invalid = column == -32768;
+      column = (column - baselines(c)) * (1 / gains(c));
+      column(invalid) = NaN;
+      signals(:, c) = column;
     end
   end
 end
@@ -140,6 +156,49 @@ if nargout > 3
   info = struct('record', record, 'siginfo', siginfo(columns), 'fs', fs, ...
                 'from', from, 'to', to, 'basetime', base.time, 'basedate', base.date);
 end
+end
+
+function [signals, read] = read_range(caller, record, nsig, start, to)
+% Rows START .. TO - 1, which the record's stated length covers; READ is
+% false when the files end before TO (the caller then reads what they
+% hold).
+read = true;
+try
+  signals = TAVO_getvec(nsig, to - start, start);
+catch err
+  if isempty(regexp(err.message, 'Unexpected Failure$', 'once'))
+    error('%s: record %s cannot be read: %s', caller, record, err.message);
+  end
+  signals = zeros(0, nsig);
+  read = false;
+end
+end
+
+function signals = read_all(caller, record, nsig)
+% Every row of the record; a read that ends on a failure (a damaged or
+% missing file, a segment that cannot be opened) is an error, not a short
+% result.
+state = warning('query', 'TAVO:getvec:ended');
+restore = onCleanup(@() warning(state));
+warning('error', 'TAVO:getvec:ended');
+try
+  signals = TAVO_getvec(nsig);
+catch err
+  error('%s: record %s cannot be read to its end: %s', caller, record, err.message);
+end
+end
+
+function missing_signals_error(caller, record, files, siginfo)
+% The header describes signals that could not be opened: their files are
+% missing or unreadable.
+opened = {siginfo.fname};
+lost = files(~ismember(files, opened));
+if isempty(lost)
+  lost = files;
+end
+lost = unique(lost, 'stable');
+error('%s: record %s: signal file %s cannot be read (%d of the %d signals opened)', ...
+      caller, record, strjoin(lost, ', '), numel(siginfo), numel(files));
 end
 
 function columns = signal_columns(caller, list, siginfo)
@@ -157,7 +216,7 @@ elseif ischar(list) || iscellstr(list)
   descriptions = {siginfo.desc};
   columns = zeros(1, numel(names));
   for k = 1:numel(names)
-    found = find(strcmp(descriptions, names{k}), 1);
+    found = find(strcmp(deblank(descriptions), deblank(names{k})), 1);
     if isempty(found)
       error('%s: SIGNALS names ''%s'', which no signal of the record has', caller, names{k});
     end
