@@ -66,7 +66,11 @@ highres = tavo_check_flag(caller, 'HIGHRES', opts.highres);
 % The library keeps a base time and a frame rate once set; clearing the
 % one and reading the header for the other put the record's own in force.
 TAVO_setbasetime('0');
-TAVO_sampfreq(record);
+try
+  TAVO_sampfreq(record);
+catch err
+  error('%s: record %s cannot be opened: %s', caller, record, library_message(err));
+end
 [described, files] = tavo_record_facts('header', record);
 siginfo = TAVO_isigopen(record);
 nsig = numel(siginfo);
@@ -167,7 +171,7 @@ try
   signals = TAVO_getvec(nsig, to - start, start);
 catch err
   if isempty(regexp(err.message, 'Unexpected Failure$', 'once'))
-    error('%s: record %s cannot be read: %s', caller, record, err.message);
+    error('%s: record %s cannot be read: %s', caller, record, library_message(err));
   end
   signals = zeros(0, nsig);
   read = false;
@@ -184,8 +188,13 @@ warning('error', 'TAVO:getvec:ended');
 try
   signals = TAVO_getvec(nsig);
 catch err
-  error('%s: record %s cannot be read to its end: %s', caller, record, err.message);
+  error('%s: record %s cannot be read to its end: %s', caller, record, library_message(err));
 end
+end
+
+function text = library_message(err)
+% A gateway's error message without the gateway's name.
+text = regexprep(err.message, '^TAVO_\w+: ', '');
 end
 
 function missing_signals_error(caller, record, files, siginfo)
