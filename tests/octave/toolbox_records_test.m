@@ -9,13 +9,13 @@
 ## functions once had.
 
 %!function text = wfdb_path ()
-%!  ## Every folder of the sets (the library reads the path once; their
-%!  ## records have names of their own).
+%!  ## The current folder and every folder of the sets (the library reads
+%!  ## the path once; their records have names of their own).
 %!  folders = {tavo_shared("reference", "records"), tavo_shared("corpus", "records"), ...
 %!             tavo_shared("corpus", "records", "041s"), tavo_shared("corpus", "records", "v102s"), ...
 %!             tavo_shared("edf", "records"), tavo_shared("edf", "records", "sub"), ...
 %!             tavo_shared("flac", "records")};
-%!  text = strjoin (folders, " ");
+%!  text = strjoin ([{"."}, folders], " ");
 %!endfunction
 
 %!function n = header_signals (set, name)
@@ -156,3 +156,85 @@
 %!   endif
 %! endfor
 %! assert (isempty (problems), "%s", strjoin (problems, "\n"));
+
+## Small records, each showing a fault the functions once had.
+%!function write_text (name, text)
+%!  f = fopen (name, "w");
+%!  fprintf (f, "%s", text);
+%!  fclose (f);
+%!endfunction
+
+%!function write_samples (name, values, format)
+%!  f = fopen (name, "w");
+%!  fwrite (f, values', format);
+%!  fclose (f);
+%!endfunction
+
+%!test
+%! d = tavo_scratch ("toolbox_records");
+%! cd (d);
+%! a = (1:10)'; b = (101:110)';
+%! write_samples ("ten.dat", [a b], "int16");
+%! ## A skewed signal: the record is its length less the skew.
+%! write_text ("skewed.hea", "skewed 2 100 10\nten.dat 16 1 16 0 1\nten.dat 16:2 1 16 0 101 0 0 III \n");
+%! [x, fs, t, info] = tavo_rdsamp ("skewed", "Physical", false);
+%! assert (x, [a(1:8) b(3:10)]);
+%! assert ({fs, numel(t), info.to}, {100, 8, 8});
+%! assert (tavo_rdsamp ("skewed", "Physical", false, "From", "s2", "To", "e"), [a(3:8) b(5:10)]);
+%! ## Descriptions match without their trailing blanks.
+%! assert (info.siginfo(2).desc, "III ");
+%! assert (tavo_rdsamp ("skewed", "Signals", {"III"}, "Physical", false), b(3:10));
+%! ## Fixed layout: two segments, read whole and across their boundary.
+%! write_samples ("s1.dat", [a b], "int16");
+%! write_samples ("s2.dat", [a b] + 1000, "int16");
+%! write_text ("s1.hea", "s1 2 100 10\ns1.dat 16 1 16 0 1\ns1.dat 16 1 16 0 101\n");
+%! write_text ("s2.hea", "s2 2 100 6\ns2.dat 16 1 16 0 1001\ns2.dat 16 1 16 0 1101\n");
+%! write_text ("fixed.hea", "fixed/2 2 100 16\ns1 10\ns2 6\n");
+%! whole = [a b; [a(1:6) b(1:6)] + 1000];
+%! assert (tavo_rdsamp ("fixed", "Physical", false), whole);
+%! assert (tavo_rdsamp ("fixed", "Physical", false, "From", "s8", "To", "s12"), whole(9:12, :));
+%! ## Variable layout: the first segment lacks signal A, the second has both
+%! ## in the other order.
+%! write_samples ("v2.dat", [b a] + 1000, "int16");
+%! write_text ("v1.hea", "v1 1 100 10\nten.dat 16 2/mV 16 0 1\n");
+%! write_text ("v2.hea", "v2 2 100 10\nv2.dat 16 2/mV 16 0 1101 0 0 B\nv2.dat 16 2/mV 16 0 1001 0 0 A\n");
+%! write_text ("vlay.hea", "vlay 2 100 0\n~ 16 4/mV 16 0 0 0 0 A\n~ 16 4/mV 16 0 0 0 0 B\n");
+%! write_text ("var.hea", "var/3 2 100 20\nvlay 0\nv1 10\nv2 10\n");
+%! [x, ~, ~, info] = tavo_rdsamp ("var");
+%! assert ({info.siginfo.desc}, {"A", "B"});
+%! assert (x, [[nan(10, 1); a + 1000] / 4, [b; b + 1000] / 4]);
+%! ## A signal file that does not exist, for some or all signals.
+%! write_text ("gone.hea", "gone 2 100 10\ngone.dat 16 1 16 0 0\ngone.dat 16 1 16 0 0\n");
+%! write_text ("half.hea", "half 2 100 10\ngone.dat 16 1 16 0 0\nten.dat 16 1 16 0 1\n");
+%! assert_error (@() tavo_rdsamp ("gone"), ...
+%!               "tavo_rdsamp: record gone: signal file gone.dat cannot be read (0 of the 2 signals opened)");
+%! assert_error (@() tavo_rdsamp ("half", "To", 0.05), ...
+%!               "tavo_rdsamp: record half: signal file gone.dat cannot be read (1 of the 2 signals opened)");
+%! ## Format 8 stores differences: a part is what the whole read gives.
+%! s = struct ("fname", "diff.dat", "desc", "ramp", "units", "mV", "gain", 1, "initval", 0, ...
+%!             "group", 0, "fmt", 8, "spf", 1, "bsize", 0, "adcres", 8, "adczero", 0, ...
+%!             "baseline", 0, "nsamp", 0, "cksum", 0);
+%! TAVO_setsampfreq (100);
+%! TAVO_osigfopen (s); TAVO_putvec (3 * (1:100)' + 2761); TAVO_newheader ("diff"); TAVO_osigfopen (s([]));
+%! whole = tavo_rdsamp ("diff", "Physical", false);
+%! assert (whole, 3 * (1:100)' + 2761);
+%! assert (tavo_rdsamp ("diff", "Physical", false, "From", 0.5, "To", 0.6), whole(51:60));
+%! ## Milliseconds of the base time, in INFO and in absolute times.
+%! write_text ("late.hea", "late 2 1000 10 23:59:59.995 31/12/2026\nten.dat 16 1 16 0 1\nten.dat 16 1 16 0 101\n");
+%! [x, ~, ~, info] = tavo_rdsamp ("late", "From", "[00:00:00.001 01/01/2027]", "Physical", false);
+%! assert ({info.basetime, info.basedate, info.from}, {"23:59:59.995", "31/12/2026", 6});
+%! assert (x, [a(7:10) b(7:10)]);
+
+## EDF files: one row per data record unless 'HighRes' is asked for (the
+## file's open selects the high resolution), and TAVO_getframe reads every
+## frame of the whole file.
+%!test
+%! cd (tavo_shared ("edf", "records"));
+%! [low, fs_low] = tavo_rdsamp ("multirate.edf", "Physical", false);
+%! [high, fs_high] = tavo_rdsamp ("multirate.edf", "Physical", false, "HighRes", true);
+%! assert ({size(low), fs_low, size(high), fs_high}, {[12 3], 1, [96 3], 8});
+%! s = TAVO_isigopen ("multirate.edf");
+%! frames = TAVO_getframe (sum ([s.spf]));
+%! assert (size (frames), [12 13]);
+%! assert (high(1:8, 1), frames(1, 1:8)');
+%! assert (low(:, 3), frames(:, 13));
