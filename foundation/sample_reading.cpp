@@ -1,5 +1,7 @@
 #include "sample_reading.h"
 
+#include <cstdio>
+
 #include <wfdb/wfdb.h>
 
 #include "gateway.h"
@@ -13,17 +15,31 @@ namespace {
 // Counting pass of the one-input form: the reads from the start of the
 // record, each counted with the call that will read it (getframe counts
 // frames: in the high resolution getvec gives more vectors than there
-// are frames); the code that ends it is not reported.
-mwSize count_reads(WFDB_Sample *buffer, ReadKind kind) {
+// are frames); *ended gets the code that ends it.
+mwSize count_reads(WFDB_Sample *buffer, ReadKind kind, int *ended) {
     isigsettime(0);
     mwSize count = 0;
     if (kind == ReadKind::vector) {
-        while (getvec(buffer) > 0) count++;
+        while ((*ended = getvec(buffer)) > 0) count++;
     } else {
-        while (getframe(buffer) > 0) count++;
+        while ((*ended = getframe(buffer)) > 0) count++;
     }
     isigsettime(0);
     return count;
+}
+
+// The one-input form returns every row it read; when the reading ended on
+// a failure rather than at the end of the data, it says so with a warning
+// that callers can make an error (warning('error', 'TAVO:getvec:ended')).
+void warn_if_ended_on_failure(ReadKind kind, int ended, mwSize rows) {
+    if (ended >= -1) return;
+    const char *failure = ended == -3   ? "an unexpected physical end of file"
+                          : ended == -4 ? "a checksum error"
+                                        : "a failure";
+    char text[200];
+    std::snprintf(text, sizeof text, "the record ended on %s (code %d) after %lu rows; those rows are returned",
+                  failure, ended, static_cast<unsigned long>(rows));
+    mexWarnMsgIdAndTxt(kind == ReadKind::vector ? "TAVO:getvec:ended" : "TAVO:getframe:ended", "%s", text);
 }
 
 [[noreturn]] void raise_read_failure(int status) {
@@ -78,7 +94,7 @@ void read_rows(mxArray *matrix, mwSize first, ReadKind kind) {
 // a matrix sized by the library's hint, trimmed (or grown) to what
 // arrived, and the reading left where the second pass would leave it.
 // False, having done nothing, where the library cannot say so.
-bool read_whole_record(unsigned nsig, ReadKind kind, mxArray **result) {
+bool read_whole_record(unsigned nsig, ReadKind kind, mxArray **result, int *ended) {
     long hint = wfdb_getvecs_hint();
     if (hint < 0) return false;
     // The hint is only a bound: a checksum failure at a short stated length
@@ -104,7 +120,10 @@ bool read_whole_record(unsigned nsig, ReadKind kind, mxArray **result) {
         }
         store_rows(runs.buffer, static_cast<mwSize>(rows), runs.width, mxGetPr(matrix), capacity, nsig, count);
         count += static_cast<mwSize>(rows);
-        if (status < 0) break;
+        if (status < 0) {
+            *ended = status;
+            break;
+        }
     }
     mxFree(runs.buffer);
     if (count != capacity) {
@@ -126,12 +145,16 @@ void read_sample_matrix(int nrhs, const mxArray *prhs[], mxArray **result, ReadK
     require_at_most(nrhs, 3, "Too many input arguments");
 
     unsigned nsig = count_arg(prhs[0], "NSIG");
+    int ended = -1;
 #ifdef WFDB_HAVE_BULK_READS
-    if (nrhs == 1 && read_whole_record(nsig, kind, result)) return;
+    if (nrhs == 1 && read_whole_record(nsig, kind, result, &ended)) {
+        warn_if_ended_on_failure(kind, ended, mxGetM(*result));
+        return;
+    }
 #endif
     mwSize nsamp;
     if (nrhs == 1) {
-        nsamp = count_reads(sample_buffer(nsig, kind), kind);
+        nsamp = count_reads(sample_buffer(nsig, kind), kind, &ended);
     } else {
         nsamp = count_arg(prhs[1], "NSAMP");
         if (nrhs == 3) {
@@ -153,6 +176,7 @@ void read_sample_matrix(int nrhs, const mxArray *prhs[], mxArray **result, ReadK
         for (mwSize c = 0; c < nsig; c++) out[r + c * nsamp] = buffer[c];
     }
 #endif
+    if (nrhs == 1) warn_if_ended_on_failure(kind, ended, nsamp);
 }
 
 }  // namespace tavo

@@ -43,9 +43,9 @@ function [signals, fs, t, info] = tavo_rdsamp(record, varargin)
 %   Library state left (every toolbox function shares the one library):
 %   the record's input signals stay open, as after TAVO_isigopen, with the
 %   read position after the last row read; the resolution mode is the one
-%   chosen by 'HighRes' (TAVO_setgvmode); the sampling frequency, base time
-%   and date in force are the record's (a base time set before is
-%   replaced).
+%   chosen by 'HighRes' (TAVO_setgvmode); the sampling frequency, length,
+%   base time and date in force are the record's, as after TAVO_isigopen
+%   (while output signals are open, those of the record being written).
 %
 %   Example:
 %     [x, fs, t] = tavo_rdsamp('100', 'To', 10);
@@ -63,15 +63,13 @@ opts = tavo_options(caller, struct('from', 0, 'to', [], 'signals', [], ...
 physical = tavo_check_flag(caller, 'PHYSICAL', opts.physical);
 highres = tavo_check_flag(caller, 'HIGHRES', opts.highres);
 
-% The library keeps a base time and a frame rate once set; clearing the
-% one and reading the header for the other put the record's own in force.
-TAVO_setbasetime('0');
-try
-  TAVO_sampfreq(record);
-catch err
-  error('%s: record %s cannot be opened: %s', caller, record, library_message(err));
-end
+% Opening the record puts its own frequencies, length and base time in
+% force (while no output signal is open).
 [described, files] = tavo_record_facts('header', record);
+if described < 0
+  refusals = {'unable to read header file', 'incorrect header file format'};
+  error('%s: record %s cannot be opened: %s', caller, record, refusals{min(-described, 2)});
+end
 siginfo = TAVO_isigopen(record);
 nsig = numel(siginfo);
 if nsig < described

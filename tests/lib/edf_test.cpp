@@ -246,24 +246,21 @@ TEST(Edf, Data) {
         // An unknown number of records: length 0, read to the end.
         {{"fn", "isigopen"}, {"args", {"unknown.edf", nullptr, 2}}, {"ret", 2}},
         {{"fn", "getvec"}, {"args", json::array()}, {"repeat", "until ret <= 0"}, {"count", 3}, {"final_ret", -1}},
-        // BDF's most negative value is the invalid sample. Its 2 s records
-        // do not change the frame frequency set by the EDF files (1 Hz).
-        {{"fn", "isigopen"}, {"args", {"b.bdf", nullptr, 1}}, {"ret", 1},
-         {"stderr", "warning (init):\n record b.bdf sampling frequency differs from that of previously opened record\n"
-                    "warning (init):\n record b.bdf duration differs from that of previously opened record\n"}},
+        // BDF's most negative value is the invalid sample. A plain open
+        // takes its frame frequency from its own 2 s records (0.5 Hz), not
+        // from the EDF files opened before (1 Hz).
+        {{"fn", "isigopen"}, {"args", {"b.bdf", nullptr, 1}}, {"ret", 1}},
         {{"fn", "getvec"}, {"args", json::array()}, {"ret", 1}, {"vector", {WFDB_INVALID_SAMPLE}}},
         {{"fn", "getvec"}, {"args", json::array()}, {"ret", 1}, {"vector", {8388607}}},
         // Its 8-character digital minimum is read alone, not with the
         // digits of the maximum after it.
         {{"fn", "isigopen"}, {"args", {"b.bdf", "array", 1}}, {"ret", 1},
-         {"stderr", "warning (init):\n record b.bdf sampling frequency differs from that of previously opened record\n"},
          {"siginfo", {{{"fname", "b.bdf"}, {"desc", "B"}, {"units", "uV"}, {"gain", 8388607.5}, {"initval", 0},
                        {"group", 0}, {"fmt", 24}, {"spf", 1}, {"bsize", 0}, {"adcres", 24}, {"adczero", 0},
                        {"baseline", -1}, {"nsamp", 2}, {"cksum", 0}}}}},
-        {{"fn", "sampfreq"}, {"args", {nullptr}}, {"ret", 1}},
+        {{"fn", "sampfreq"}, {"args", {nullptr}}, {"ret", 0.5}},
         // A name with folders: the file name is its last component.
         {{"fn", "isigopen"}, {"args", {"folder/in.edf", "array", 1}}, {"ret", 1},
-         {"stderr", "warning (init):\n record folder/in.edf duration differs from that of previously opened record\n"},
          {"siginfo", {{{"fname", "in.edf"}, {"desc", "S"}, {"units", "uV"}, {"gain", 32767.5}, {"initval", 0},
                        {"group", 0}, {"fmt", 16}, {"spf", 2}, {"bsize", 0}, {"adcres", 16}, {"adczero", 0},
                        {"baseline", -1}, {"nsamp", 3}, {"cksum", 0}}}}},

@@ -164,26 +164,68 @@ TEST(Header, LongLines) {
     });
 }
 
-// Frequency, length and base time are sticky from one record to the next.
-TEST(Header, StickyParameters) {
-    Dir d("header_sticky");
-    d.write("a.hea", "a 1 250 10 10:20:30\na.dat 16 200 16 0 0\n");
+// The record parameters a header sets (frame and counter frequencies,
+// length, base time and date): a plain isigopen, with no output signal
+// open, starts them afresh from its record's header, as the first open of
+// a process does. "+record", and opens while a record is being written,
+// keep the sticky rules of the reference: the first frequency and base
+// time stay, the shorter length wins, and each difference is warned about.
+TEST(Header, RecordParametersOfEachOpen) {
+    Dir d("header_params");
+    d.write("a.hea", "a 1 250 10 10:20:30 01/02/2003\na.dat 16 200 16 0 0\n");
     d.write("b.hea", "b 1 360 5\nb.dat 16 200 16 0 0\n");
+    d.write("c.hea", "c 1 125/1000(5) 20 8:00:00\nc.dat 16 200 16 0 0\n");
     d.write("a.dat", fixture::le16({1, 2}));
     d.write("b.dat", fixture::le16({1, 2}));
-    d.expect(R"([
-        {"fn": "isigopen", "args": ["a", null, 0], "ret": 1},
-        {"fn": "isigopen", "args": ["b", null, 0], "ret": 1,
-         "stderr": "warning (init):\n record b sampling frequency differs from that of previously opened record\nwarning (init):\n record b duration differs from that of previously opened record\n"},
-        {"fn": "sampfreq", "args": [null], "ret": 250},
-        {"fn": "sampfreq", "args": ["b"], "ret": 360},
-        {"fn": "isigopen", "args": ["a", null, 0], "ret": 1,
-         "stderr": "warning (init):\n record a sampling frequency differs from that of previously opened record\nwarning (init):\n record a duration differs from that of previously opened record\n"},
-        {"fn": "wfdbquit", "args": []},
-        {"fn": "sampfreq", "args": [null], "ret": 0},
-        {"fn": "isigopen", "args": ["b", null, 0], "ret": 1},
-        {"fn": "sampfreq", "args": [null], "ret": 360}
-    ])");
+    d.write("c.dat", fixture::le16({1, 2}));
+    const std::string differs_b =
+        R"("stderr": "warning (init):\n record b sampling frequency differs from that of previously opened record\nwarning (init):\n record b duration differs from that of previously opened record\n")";
+    // What the open record's parameters look like from outside.
+    auto state = [](double freq, long end, const char *time0, double cfreq, double bcount) {
+        return R"(, {"fn": "sampfreq", "args": [null], "ret": )" + std::to_string(freq) +
+               R"(}, {"fn": "getifreq", "args": [], "ret": )" + std::to_string(freq) +
+               R"(}, {"fn": "strtim", "args": ["e"], "ret": )" + std::to_string(end) +
+               R"(}, {"fn": "timstr", "args": [0], "ret": ")" + time0 +
+               R"("}, {"fn": "getcfreq", "args": [], "ret": )" + std::to_string(cfreq) +
+               R"(}, {"fn": "getbasecount", "args": [], "ret": )" + std::to_string(bcount) + "}";
+    };
+    const std::string a_alone = state(250, 10, "[10:20:30 01/02/2003]", 250, 0);
+    const std::string b_alone = state(360, 5, "    0:00", 360, 0);
+    const std::string open_a = R"({"fn": "isigopen", "args": ["a", null, 1], "ret": 1})";
+    const std::string output =
+        R"({"fn": "osigfopen", "args": [[{"fname": "out.dat", "desc": "x", "units": "mV", "gain": 200,
+             "initval": 0, "group": 0, "fmt": 16, "spf": 1, "bsize": 0, "adcres": 12, "adczero": 0,
+             "baseline": 0, "nsamp": 0, "cksum": 0}], 1], "ret": 1})";
+    struct Sequence {
+        const char *name;
+        std::string calls;
+    };
+    const Sequence sequences[] = {
+        {"each record alone", open_a + a_alone + R"(, {"fn": "isigopen", "args": ["b", null, 1], "ret": 1})" +
+                                  b_alone + R"(, {"fn": "isigopen", "args": ["a", null, 0], "ret": 1})" + a_alone},
+        {"counter frequency and base count from the header",
+         open_a + R"(, {"fn": "isigopen", "args": ["c", null, 1], "ret": 1})" +
+             state(125, 20, "[08:00:00]", 1000, 5)},
+        {"a base time or frequency set before the open gives way",
+         R"({"fn": "setbasetime", "args": ["13:45:00 01/02/2003"], "ret": 0},
+            {"fn": "setsampfreq", "args": [100], "ret": 0},
+            {"fn": "isigopen", "args": ["b", null, 1], "ret": 1})" + b_alone},
+        {"a failed open leaves no record", open_a + R"(, {"fn": "isigopen", "args": ["none", null, 1], "ret": -1,
+            "stderr": "init: can't open header for record none\n"})" + state(0, 0, "    0:00", 0, 0)},
+        {"added signals keep the first record's",
+         open_a + R"(, {"fn": "isigopen", "args": ["+b", null, 1], "ret": 1, )" + differs_b + "}" +
+             state(250, 5, "[10:20:30 01/02/2003]", 250, 0)},
+        {"a record being written keeps its frequency",
+         open_a + ", " + output + R"(, {"fn": "isigopen", "args": ["b", null, 1], "ret": 1, )" + differs_b + "}" +
+             state(250, 5, "[10:20:30 01/02/2003]", 250, 0)},
+        {"wfdbquit forgets them",
+         open_a + R"(, {"fn": "wfdbquit", "args": []}, {"fn": "sampfreq", "args": [null], "ret": 0},
+            {"fn": "isigopen", "args": ["b", null, 0], "ret": 1}, {"fn": "sampfreq", "args": [null], "ret": 360})"},
+    };
+    for (const Sequence &s : sequences) {
+        SCOPED_TRACE(s.name);
+        d.expect("[" + s.calls + "]");
+    }
 }
 
 // Headers put together from odd fields, and signal files of odd lengths:

@@ -407,6 +407,42 @@ json reading_calls_only(const json &experiment) {
     return out;
 }
 
+// A plain isigopen (no '+', no output signals open) starts the record
+// parameters afresh from the record's header, as the first open of a
+// process does: it prints no "differs" warning, and the frequencies after
+// it are the record's own (0 after a header that cannot be read).
+void patch_fresh_opens(json &experiment) {
+    for (json &call : experiment["calls"]) {
+        if (call["fn"] != "isigopen" || !call.contains("stderr")) continue;
+        std::string record = call["args"][0];
+        if (record.empty() || record[0] == '+') continue;
+        std::string text = call["stderr"];
+        for (const char *what : {"sampling frequency", "duration"}) {
+            std::string warning = "warning (init):\n record " + record + " " + what +
+                                  " differs from that of previously opened record\n";
+            for (size_t at; (at = text.find(warning)) != std::string::npos;) text.erase(at, warning.size());
+        }
+        if (text.empty())
+            call.erase("stderr");
+        else
+            call["stderr"] = text;
+    }
+    struct Answer {
+        const char *experiment;
+        size_t call;  // among the reading calls
+        double ret;
+    };
+    static const Answer answers[] = {
+        {"base_then_timeinfo", 5, 500},           // sampfreq(NULL): timeinfo's
+        {"base_then_timeinfo", 6, 500},           // getifreq()
+        {"timeinfo_then_base", 4, 360},           // sampfreq(NULL): 100s's
+        {"sampfreq_timeinfo_then_base", 3, 360},  // sampfreq(NULL): 100s's
+        {"reopen", 10, 0},                        // after the failed open of nohea
+    };
+    for (const Answer &a : answers)
+        if (experiment["name"] == a.experiment) experiment["calls"][a.call]["ret"] = a.ret;
+}
+
 class TopicExperiments : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(TopicExperiments, ReadingCalls) {
@@ -415,6 +451,7 @@ TEST_P(TopicExperiments, ReadingCalls) {
         std::string name = experiment["name"].get<std::string>();
         SCOPED_TRACE(GetParam() + ": " + name);
         json trimmed = reading_calls_only(experiment);
+        patch_fresh_opens(trimmed);
         // Nothing open: isgsettime gives -2 and its message for every t
         // (also where the reference crashed).
         patch_missing_groups(trimmed["calls"], 0);

@@ -29,11 +29,9 @@ TEST(Segments, StateEndsWithTheNextOpen) {
         {"fn": "getvec", "args": [], "repeat": "until ret <= 0", "count": 45000, "final_ret": -1},
         {"fn": "isigopen", "args": ["multi", null, 2], "ret": 2},
         {"fn": "getvec", "args": [], "ret": 2, "vector": [995, 1011]},
-        {"fn": "isigopen", "args": ["100s", null, 2], "ret": 2,
-         "stderr": "warning (init):\n record 100s duration differs from that of previously opened record\n"},
+        {"fn": "isigopen", "args": ["100s", null, 2], "ret": 2},
         {"fn": "getvec", "args": [], "repeat": "until ret <= 0", "count": 21600, "final_ret": -1},
-        {"fn": "isigopen", "args": ["multi", null, 0], "ret": 2,
-         "stderr": "warning (init):\n record multi duration differs from that of previously opened record\n"},
+        {"fn": "isigopen", "args": ["multi", null, 0], "ret": 2},
         {"fn": "isigopen", "args": ["100s", null, 2], "ret": 2},
         {"fn": "getframe", "args": [], "repeat": "until ret <= 0", "count": 21600, "final_ret": -1}
     ])");

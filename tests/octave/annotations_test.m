@@ -231,15 +231,20 @@
 %! assert (TAVO_getann (0.9, 1), all(3));
 %! assert_error (@() TAVO_getann (0, "x"), "TAVO_getann: MAXCOUNT must be numeric.");
 
-## Pages of every size deliver each annotation once, also where a page
-## starts within annotations that share a time (three at 20 here, three at
-## 0 where the file starts).
+## The whole file and pages of every size deliver each annotation once, in
+## the file's order, also where a page starts within annotations that
+## share a time (three at 20 here, three at 0 where the file starts) and
+## in files whose times go back (written out of order, as WFDB programs
+## write them). Negative times read one later, as the library reads them.
 %!test
 %! d = tavo_scratch ("annotations_pages");
 %! cd (d);
 %! unwind_protect
 %!   files = {"mid", [5 20 20 20 30]
-%!            "start", [0 0 0 7]};
+%!            "start", [0 0 0 7]
+%!            "down", [30 10 20]
+%!            "negative", [-5 3]
+%!            "back", [10 10 5 5 0 12]};
 %!   for f = 1:rows (files)
 %!     times = files{f, 2};
 %!     chans = [0, cumsum(diff (times) == 0)];  % in order within one time
@@ -250,13 +255,18 @@
 %!     TAVO_annopen ("p", anninfo (files{f, 1}, "WFDB_WRITE"));
 %!     TAVO_putann (0, written);
 %!     TAVO_annopen ("p", anninfo (files{f, 1}, "WFDB_READ"));
+%!     want = written;
+%!     for k = find (times < 0)
+%!       want(k).time = times(k) + 1;
+%!     endfor
+%!     check_annotations (TAVO_getann (0), want, sprintf ("%s, whole", files{f, 1}));
 %!     for size = 1:numel (times)
-%!       TAVO_iannsettime (0);
+%!       TAVO_annopen ("p", anninfo (files{f, 1}, "WFDB_READ"));
 %!       got = written([]);
 %!       for page = 1:ceil (numel (times) / size)
 %!         got = [got; TAVO_getann(0, size)];
 %!       endfor
-%!       check_annotations (got, written, sprintf ("%s, pages of %d", files{f, 1}, size));
+%!       check_annotations (got, want, sprintf ("%s, pages of %d", files{f, 1}, size));
 %!       assert_error (@() TAVO_getann (0, size), "TAVO_getann: End of file");
 %!     endfor
 %!   endfor
@@ -265,18 +275,27 @@
 %!   cd (records);
 %! end_unwind_protect
 
-## The rewind of TAVO_getann, and TAVO_iannsettime, move every input
-## annotator; TAVO_iannclose renumbers the ones after it.
+## Each input annotator keeps its own position: paging one moves no other,
+## whatever the page sizes; TAVO_iannsettime moves them all; TAVO_iannclose
+## renumbers the ones after it.
 %!test
 %! TAVO_annopen ("100s", struct ("name", {"atr", "atr", "gen"}, "stat", "WFDB_READ"));
 %! atr = TAVO_getann (0);
+%! gen = TAVO_getann (2);
 %! assert (TAVO_getann (1, 10), atr(1:10));
-%! % Annotator 1's return to its first time (18) took annotator 0 back from
-%! % its end; annotator 0's return then takes annotator 1 back, and gen to
-%! % its first annotation at or after 18.
-%! assert (TAVO_getann (0, 2), atr(1:2));
-%! assert (TAVO_getann (1, 1), atr(1));
-%! assert (TAVO_getann (2, 1).time, 157);
+%! TAVO_iannsettime (0);
+%! got = {atr([]), atr([]), atr([])};
+%! sizes = [3 7 1];
+%! while (numel (got{1}) < numel (atr) || numel (got{2}) < numel (atr))
+%!   for an = [0 1 2 1]
+%!     if (numel (got{an + 1}) < numel (atr))
+%!       got{an + 1} = [got{an + 1}; TAVO_getann(an, sizes(an + 1))];
+%!     endif
+%!   endfor
+%! endwhile
+%! assert (got{1}, atr);
+%! assert (got{2}, atr);
+%! assert (got{3}, gen(1:numel (got{3})));
 %! TAVO_iannsettime (1000);
 %! assert (TAVO_getann (2, 1).time, 1100);
 %! assert (TAVO_getann (0, 1).time, 1231);
@@ -288,13 +307,43 @@
 %! assert (TAVO_getann (0, 1), atr(1));
 %! TAVO_iannclose (0);
 %! assert (TAVO_getann (0, 1), atr(1));
-%! assert (TAVO_getann (1, 1).time, 157);
+%! assert (TAVO_getann (1, 1), gen(1));
 %! TAVO_iannclose (5);
 %! TAVO_iannclose (1);
 %! assert_error (@() TAVO_getann (1), "TAVO_getann: Failure: incorrect annotator number specified");
 %! TAVO_annopen ("100s", none);
 %! assert_error (@() TAVO_getann (0), "TAVO_getann: Failure: incorrect annotator number specified");
 %! assert_error (@() TAVO_iannsettime (0), "TAVO_iannsettime: Failure: EOF reached or improper seek");
+
+## A large file read in pages reads each annotation twice (once to count
+## the page, once to read it), however many pages there are; the library
+## counts what the annotator's file has given.
+%!test
+%! if (exist ("tavo_annreads") != 3)
+%!   return;  # a library without the count
+%! endif
+%! d = tavo_scratch ("annotations_large");
+%! cd (d);
+%! unwind_protect
+%!   n = 100000;
+%!   times = 3 * (1:n)' + mod ((1:n)', 3);  % in time order
+%!   written = struct ("time", num2cell (times), "anntyp", 1, "subtyp", 0, "chan", 0, "num", 0, "aux", "");
+%!   TAVO_annopen ("big", anninfo ("atr", "WFDB_WRITE"));
+%!   TAVO_putann (0, written);
+%!   TAVO_annopen ("big", anninfo ("atr", "WFDB_READ"));
+%!   page = 1000;
+%!   got = zeros (n, 1);
+%!   for p = 1:n / page
+%!     a = TAVO_getann (0, page);
+%!     got((p - 1) * page + (1:page)) = [a.time];
+%!   endfor
+%!   assert_error (@() TAVO_getann (0, page), "TAVO_getann: End of file");
+%!   assert (got, times);
+%!   assert (tavo_annreads (0) <= 2 * n, "%d annotations decoded for %d", tavo_annreads (0), n);
+%! unwind_protect_cleanup
+%!   TAVO_annopen ("big", none);
+%!   cd (records);
+%! end_unwind_protect
 
 ## Writing: numbers keep their low 8 bits, times are truncated, aux texts
 ## go out as [L+1, text, 0] and come back; the file is complete once the

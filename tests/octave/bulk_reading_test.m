@@ -45,8 +45,10 @@
 %! names = {"exact", "badsum", "shorter", "shortbad", "longer", "prolog", "skewed", "wide", ...
 %!          "100s", "badcksum", "truncated", "mfreq", "fmt311", "fmt8", "groups", "halfdat", "multi"};
 %! ## Each record twice: from a fresh open, then once more (the checks end
-%! ## with the first rewind), with each gateway and in both modes.
-%! script = @(one_pass) sprintf (["names = {%s}; out = fopen ('rows.txt', 'w');\n" ...
+%! ## with the first rewind), with each gateway and in both modes. (Only
+%! ## the count-all form warns of a failure that ends it; see below.)
+%! script = @(one_pass) sprintf (["warning ('off', 'TAVO:getvec:ended'); warning ('off', 'TAVO:getframe:ended');\n" ...
+%!   "names = {%s}; out = fopen ('rows.txt', 'w');\n" ...
 %!   "for mode = {'WFDB_LOWRES', 'WFDB_HIGHRES'}\n" ...
 %!   " TAVO_setgvmode (mode{1});\n" ...
 %!   " for g = {@TAVO_getvec, @TAVO_getframe}\n" ...
@@ -108,3 +110,54 @@
 %! assert_error (@() TAVO_getvec (2, 100), "TAVO_getvec: Failure: checksum error", "");
 %! TAVO_isigopen ("longer");
 %! assert_error (@() TAVO_getframe (2, 100), "TAVO_getframe: Failure: unexpected physical end of file", "");
+
+## The count-all forms return every row read; where the reading ended on a
+## failure rather than at the end of the data (a file shorter than its
+## header says, a checksum error, a segment that cannot be opened) they
+## also warn, naming the failure and the rows, with an identifier that
+## warning ('error', ID) turns into an error. In one pass and in two.
+%!test
+%! d = tavo_scratch ("count_all_ended");
+%! write_records (d);
+%! cd (d);
+%! setenv ("WFDB", ".");
+%! f = fopen ("diffs.dat", "w");
+%! fwrite (f, [1 2 3 4 5 6 7 8 9 10], "int8");
+%! fclose (f);
+%! f = fopen ("diffs.hea", "w");
+%! fprintf (f, "diffs 1 250 20\ndiffs.dat 8 200 8 0 0 0\n");
+%! fclose (f);
+%! f = fopen ("gap.hea", "w");
+%! fprintf (f, "gap/2 2 250 20\nexact 10\nnope 10\n");
+%! fclose (f);
+%! cases = {
+%!   "exact",  @TAVO_getvec,   10, "", ""
+%!   "exact",  @TAVO_getframe, 10, "", ""
+%!   "skewed", @TAVO_getvec,    7, "", ""
+%!   "longer", @TAVO_getvec,   10, "TAVO:getvec:ended",   "unexpected physical end of file (code -3) after 10 rows"
+%!   "longer", @TAVO_getframe, 10, "TAVO:getframe:ended", "unexpected physical end of file (code -3) after 10 rows"
+%!   "badsum", @TAVO_getvec,    9, "TAVO:getvec:ended",   "checksum error (code -4) after 9 rows"
+%!   "diffs",  @TAVO_getvec,   10, "TAVO:getvec:ended",   "unexpected physical end of file (code -3) after 10 rows"
+%!   "gap",    @TAVO_getframe, 10, "TAVO:getframe:ended", "unexpected physical end of file (code -3) after 10 rows"
+%! };
+%! for k = 1:rows (cases)
+%!   [name, read, want, id] = cases{k, 1:4};
+%!   s = TAVO_isigopen (name);
+%!   lastwarn ("", "");
+%!   x = read (numel (s));
+%!   [text, got_id] = lastwarn ();
+%!   assert (isequal (size (x), [want numel(s)]), "%s: %d rows", name, rows (x));
+%!   assert (strcmp (got_id, id), "%s: warning '%s'", name, got_id);
+%!   if (! isempty (id))
+%!     assert (! isempty (strfind (text, cases{k, 5})), "%s: %s", name, text);
+%!     warning ("error", id);
+%!     try
+%!       TAVO_isigopen (name);  # the checks end with the first rewind
+%!       read (numel (s));
+%!       error ("%s: no error", name);
+%!     catch err
+%!       assert (err.identifier, id);
+%!     end_try_catch
+%!     warning ("on", id);
+%!   endif
+%! endfor

@@ -109,6 +109,37 @@
 %!   endfor
 %! endfor
 
+## A plain TAVO_isigopen starts the record parameters afresh from the
+## record's header, as the first open of a process does: the frequencies
+## and time strings after it are those of the record opened alone (none
+## after a header that cannot be read), not the sticky ones of the record
+## opened before.
+%!function calls = after_fresh_opens (doc, name, calls)
+%!  answers = {"base_then_timeinfo", 6, 500; "base_then_timeinfo", 7, 500;
+%!             "timeinfo_then_base", 6, 360; "timeinfo_then_base", 7, "    0:00";
+%!             "timeinfo_then_base", 8, "    0:00";
+%!             "sampfreq_timeinfo_then_base", 4, 360; "sampfreq_timeinfo_then_base", 6, "    0:00";
+%!             "reopen", 11, 0};
+%!  for a = find (strcmp (answers(:, 1), name))'
+%!    calls{answers{a, 2}}.ret = answers{a, 3};
+%!  endfor
+%!  if (strcmp (name, "setbasetime then isigopen timeinfo"))
+%!    alone = {};
+%!    for e = reference_list (doc.experiments)'
+%!      if (strcmp (e{1}.name, "isigopen timeinfo"))
+%!        alone = reference_list (e{1}.calls);
+%!      endif
+%!    endfor
+%!    for k = 1:numel (calls)
+%!      for same = alone'
+%!        if (strcmp (same{1}.fn, calls{k}.fn) && isequal (same{1}.args, calls{k}.args))
+%!          calls{k}.ret = same{1}.ret;
+%!        endif
+%!      endfor
+%!    endfor
+%!  endif
+%!endfunction
+
 %!test
 %! ## Every time, date and frequency of time.json and sequences.json through
 %! ## the gateways.
@@ -129,6 +160,7 @@
 %!         calls{k}.ret = 0;
 %!       endif
 %!     endfor
+%!     calls = after_fresh_opens (doc, e{1}.name, calls);
 %!     found = gateway_replay (calls);
 %!     where = sprintf ("%s %s: ", file{1}, e{1}.name);
 %!     problems = [problems, cellfun(@(p) [where p], found, "UniformOutput", false)];
@@ -153,3 +185,42 @@
 %! TAVO_setbasecount (0);
 %! TAVO_setbasetime ("0:00:00");
 %! TAVO_setsampfreq (0);
+
+%!test
+%! ## Each plain TAVO_isigopen takes the frequency, the length and the base
+%! ## time of its own record, whatever was opened before; signals added
+%! ## with "+", and records opened while output signals are open, keep
+%! ## those of the record before (with the library's warnings).
+%! cd (tavo_shared ("reference", "records"));
+%! setenv ("WFDB", ".");
+%! out = fullfile (tavo_scratch ("parameters_fresh"), "out.dat");
+%! S = struct ("fname", out, "desc", "x", "units", "mV", "gain", 200, "initval", 0, "group", 0, ...
+%!             "fmt", 16, "spf", 1, "bsize", 0, "adcres", 16, "adczero", 0, "baseline", 0, ...
+%!             "nsamp", 0, "cksum", 0);
+%! timeinfo = "[23:59:55 28/02/2012]";
+%! cases = {
+%!   {"100s", "timeinfo"},           500,  timeinfo
+%!   {"timeinfo", "100s"},           360,  "    0:00"
+%!   {"timeinfo", "mfreq", "100s"},  360,  "    0:00"
+%!   {"timeinfo", "nohea"},          0,    "    0:00"
+%!   {"timeinfo", "+100s"},          500,  timeinfo
+%!   {"100s", S, "timeinfo"},        360,  timeinfo
+%!   {"timeinfo", S, "100s"},        500,  timeinfo
+%!   {"100s", S, struct([]), "timeinfo"}, 500, timeinfo
+%! };
+%! for k = 1:rows (cases)
+%!   TAVO_osigfopen (struct ([]));
+%!   for step = cases{k, 1}
+%!     if (isstruct (step{1}))
+%!       TAVO_osigfopen (step{1});
+%!     else
+%!       try
+%!         TAVO_isigopen (step{1});
+%!       catch
+%!       end_try_catch
+%!     endif
+%!   endfor
+%!   got = {TAVO_sampfreq(), TAVO_getifreq(), TAVO_timstr(0)};
+%!   assert (isequal (got, cases(k, [2 2 3])), "case %d: %g Hz, %g Hz, '%s'", k, got{:});
+%! endfor
+%! TAVO_osigfopen (struct ([]));

@@ -49,7 +49,6 @@
 %!  for highres = [false true]
 %!    where = sprintf ("%s %s (HighRes %d)", set, name, highres);
 %!    try
-%!      TAVO_sampfreq (name);  # the record's frequency in force
 %!      s = TAVO_isigopen (name);
 %!    catch
 %!      s = [];
@@ -176,7 +175,7 @@
 %! a = (1:10)'; b = (101:110)';
 %! write_samples ("ten.dat", [a b], "int16");
 %! ## A skewed signal: the record is its length less the skew.
-%! write_text ("skewed.hea", "skewed 2 100 10\nten.dat 16 1 16 0 1\nten.dat 16:2 1 16 0 101 0 0 III \n");
+%! write_text ("skewed.hea", "skewed 2 100 10\nten.dat 16 1 16 0 1\nten.dat 16:2 1 16 0 101 1055 0 III \n");
 %! [x, fs, t, info] = tavo_rdsamp ("skewed", "Physical", false);
 %! assert (x, [a(1:8) b(3:10)]);
 %! assert ({fs, numel(t), info.to}, {100, 8, 8});
@@ -186,7 +185,7 @@
 %! assert (tavo_rdsamp ("skewed", "Signals", {"III"}, "Physical", false), b(3:10));
 %! ## Fixed layout: two segments, read whole and across their boundary.
 %! write_samples ("s1.dat", [a b], "int16");
-%! write_samples ("s2.dat", [a b] + 1000, "int16");
+%! write_samples ("s2.dat", [a(1:6) b(1:6)] + 1000, "int16");
 %! write_text ("s1.hea", "s1 2 100 10\ns1.dat 16 1 16 0 1\ns1.dat 16 1 16 0 101\n");
 %! write_text ("s2.hea", "s2 2 100 6\ns2.dat 16 1 16 0 1001\ns2.dat 16 1 16 0 1101\n");
 %! write_text ("fixed.hea", "fixed/2 2 100 16\ns1 10\ns2 6\n");
@@ -194,15 +193,16 @@
 %! assert (tavo_rdsamp ("fixed", "Physical", false), whole);
 %! assert (tavo_rdsamp ("fixed", "Physical", false, "From", "s8", "To", "s12"), whole(9:12, :));
 %! ## Variable layout: the first segment lacks signal A, the second has both
-%! ## in the other order.
+%! ## in the other order, B at another gain (rescaled to the layout's).
+%! write_samples ("v1.dat", b, "int16");
 %! write_samples ("v2.dat", [b a] + 1000, "int16");
-%! write_text ("v1.hea", "v1 1 100 10\nten.dat 16 2/mV 16 0 1\n");
-%! write_text ("v2.hea", "v2 2 100 10\nv2.dat 16 2/mV 16 0 1101 0 0 B\nv2.dat 16 2/mV 16 0 1001 0 0 A\n");
+%! write_text ("v1.hea", "v1 1 100 10\nv1.dat 16 4/mV 16 0 101 0 0 B\n");
+%! write_text ("v2.hea", "v2 2 100 10\nv2.dat 16 2/mV 16 0 1101 0 0 B\nv2.dat 16 4/mV 16 0 1001 0 0 A\n");
 %! write_text ("vlay.hea", "vlay 2 100 0\n~ 16 4/mV 16 0 0 0 0 A\n~ 16 4/mV 16 0 0 0 0 B\n");
 %! write_text ("var.hea", "var/3 2 100 20\nvlay 0\nv1 10\nv2 10\n");
 %! [x, ~, ~, info] = tavo_rdsamp ("var");
 %! assert ({info.siginfo.desc}, {"A", "B"});
-%! assert (x, [[nan(10, 1); a + 1000] / 4, [b; b + 1000] / 4]);
+%! assert (x, [[nan(10, 1); a + 1000] / 4, [b / 4; (b + 1000) / 2]]);
 %! ## A signal file that does not exist, for some or all signals.
 %! write_text ("gone.hea", "gone 2 100 10\ngone.dat 16 1 16 0 0\ngone.dat 16 1 16 0 0\n");
 %! write_text ("half.hea", "half 2 100 10\ngone.dat 16 1 16 0 0\nten.dat 16 1 16 0 1\n");

@@ -9,6 +9,9 @@ namespace wfdb {
 // library unload).
 void output_quit();
 
+// Whether any output signal is open (a record is being written).
+bool output_signals_open();
+
 // The number of frames written by putvec (strtim "o").
 WFDB_Time output_frame_counter();
 

@@ -26,6 +26,12 @@ void set_current_record(const char *record) {
     params().currec = name;
 }
 
+void restart_record_params() {
+    RecordParams &p = params();
+    p.ffreq = p.sfreq = p.cfreq = p.bcount = 0;
+    p.btime = p.bdate = p.nsamples = 0;
+}
+
 void reset_params_on_quit() {
     RecordParams &p = params();
     p.btime = p.bdate = p.nsamples = 0;

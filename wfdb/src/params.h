@@ -30,6 +30,12 @@ void update_sfreq();
 // path component, at most WFDB_MAXRNL characters; "-" is never kept.
 void set_current_record(const char *record);
 
+// Forgets the record parameters a header sets (frame and counter
+// frequencies, base count, length, base time and date), so that the next
+// header read sets them afresh: a plain isigopen starts a new record as
+// the first one of the process would start.
+void restart_record_params();
+
 // What wfdbquit resets of the parameters (GVMODE, CFREQ, BCOUNT and the
 // current record survive it).
 void reset_params_on_quit();

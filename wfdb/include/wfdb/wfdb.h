@@ -191,6 +191,24 @@ long wfdb_getframes(WFDB_Sample *out, long nframes, int *status);
    short files make it smaller. -1 when any of this does not hold. */
 long wfdb_getvecs_hint(void);
 
+/* Read positions of one input annotator. wfdb_anntell(an, &pos) saves
+   where input annotator an is: the annotation its next getann delivers
+   (or the end it meets). wfdb_annseek(an, &pos) brings it back there,
+   with one seek, whatever the times in the file; no other annotator
+   moves. A position belongs to the annotator it was taken from for as
+   long as that one stays open. Both return 0; -2 when an is no input
+   annotator, or pos was taken from another one (annseek); -1 when the
+   file cannot be repositioned. wfdb_annreads(an) counts the annotations
+   decoded from an's file since it was opened (what a way of reading
+   costs), or gives -1 when an is no input annotator. */
+#define WFDB_HAVE_ANNOTATOR_POSITIONS 1
+typedef struct {
+    long long opaque[4];
+} WFDB_Annpos;
+int wfdb_anntell(WFDB_Annotator an, WFDB_Annpos *pos);
+int wfdb_annseek(WFDB_Annotator an, const WFDB_Annpos *pos);
+long wfdb_annreads(WFDB_Annotator an);
+
 #ifdef __cplusplus
 }
 #endif

@@ -28,6 +28,9 @@ ReadStatus read(InputAnnotator &ia, long &raw_time, WFDB_Annotation &a, unsigned
     size_t got = std::fread(r, 1, kRecord, ia.file);
     if (got >= 1 && r[0] == kEnd) return ReadStatus::end;
     if (got < kRecord) return ReadStatus::truncated;
+    // Only whole records count, so that a position taken at the end meets
+    // the end (or the cut record) again.
+    ia.offset += static_cast<long>(kRecord);
     raw_time = get_pdp32(r + 2);
     if (static_cast<short>(get_le16(r + 6)) <= 0)
         report("getann: unexpected annot number in annotator %s\n", ia.name.c_str());

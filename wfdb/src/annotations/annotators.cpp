@@ -29,6 +29,7 @@ struct AnnotatorState {
     std::vector<std::unique_ptr<InputAnnotator>> inputs;
     std::vector<std::unique_ptr<OutputAnnotator>> outputs;
     double output_resolution = 0;
+    unsigned long long opened = 0;  // input annotators opened so far
 };
 
 AnnotatorState &state() {
@@ -50,11 +51,15 @@ WFDB_Time scaled_time(const InputAnnotator &ia, long raw) {
     return static_cast<WFDB_Time>(t);
 }
 
-ReadStatus read_annotation(InputAnnotator &ia, WFDB_Annotation &a) {
+// Reads the next annotation from the file; *before (when given) gets
+// where the decoder was before it.
+ReadStatus read_annotation(InputAnnotator &ia, WFDB_Annotation &a, DecoderPosition *before = nullptr) {
+    if (before != nullptr) *before = decoder_position(ia);
     long raw = 0;
     WFDB_Annotation got{};
     ReadStatus s = ia.codec->read(ia, raw, got, ia.aux[ia.aux_slot]);
     if (s != ReadStatus::ok) return s;
+    ia.reads++;
     ia.aux_slot ^= 1;
     got.time = scaled_time(ia, raw);
     a = got;
@@ -64,7 +69,7 @@ ReadStatus read_annotation(InputAnnotator &ia, WFDB_Annotation &a) {
 // Makes the next annotation (if any) available in ia.next.
 bool look_ahead(InputAnnotator &ia) {
     if (!ia.have_next && ia.status == ReadStatus::ok) {
-        ReadStatus s = read_annotation(ia, ia.next);
+        ReadStatus s = read_annotation(ia, ia.next, &ia.before_next);
         if (s == ReadStatus::ok) {
             ia.have_next = true;
         } else {
@@ -78,6 +83,7 @@ bool rewind(InputAnnotator &ia) {
     if (std::fseek(ia.file, 0, SEEK_SET) != 0) return false;
     ia.have_next = false;
     ia.status = ReadStatus::ok;
+    ia.offset = 0;
     ia.codec->start(ia);
     return true;
 }
@@ -134,7 +140,8 @@ int written_code(const InputAnnotator &ia, const WFDB_Annotation &a) {
 void read_label_block(InputAnnotator &ia) {
     for (;;) {
         WFDB_Annotation a{};
-        ReadStatus s = read_annotation(ia, a);
+        DecoderPosition before;
+        ReadStatus s = read_annotation(ia, a, &before);
         if (s != ReadStatus::ok) {
             ia.status = s;
             return;
@@ -146,6 +153,7 @@ void read_label_block(InputAnnotator &ia) {
         }
         if (a.time == 0 && code == kNotQrs) return;
         ia.next = a;
+        ia.before_next = before;
         ia.have_next = true;
         return;
     }
@@ -180,6 +188,7 @@ int open_input(const std::string &record, const char *name, int stat) {
     ia->file = f;
     ia->codec = aha ? &kAhaInput : &kMitInput;
     ia->time_multiplier = getspf();
+    ia->serial = ++state().opened;
     ia->codec->start(*ia);
     read_label_block(*ia);
     state().inputs.push_back(std::move(ia));
@@ -287,6 +296,29 @@ void close_all() {
 }  // namespace
 
 void annotations_quit() { close_all(); }
+
+InputAnnotator *input_annotator(WFDB_Annotator an) {
+    AnnotatorState &s = state();
+    return an < s.inputs.size() ? s.inputs[an].get() : nullptr;
+}
+
+DecoderPosition decoder_position(const InputAnnotator &ia) {
+    return {ia.offset, ia.raw_time, ia.word, ia.chan, ia.num, ia.have_word};
+}
+
+bool restore_decoder(InputAnnotator &ia, const DecoderPosition &p) {
+    if (std::fseek(ia.file, p.offset, SEEK_SET) != 0) return false;
+    ia.offset = p.offset;
+    ia.raw_time = p.raw_time;
+    ia.word = p.word;
+    ia.chan = p.chan;
+    ia.num = p.num;
+    ia.have_word = p.have_word;
+    ia.have_next = false;
+    // Reading from here meets again whatever ended the data.
+    ia.status = ReadStatus::ok;
+    return true;
+}
 
 void set_output_time_resolution(double frequency) { state().output_resolution = frequency; }
 

@@ -23,6 +23,17 @@ constexpr size_t kAuxSize = 1 + 255 + 1;
 struct InputAnnotator;
 struct OutputAnnotator;
 
+// Where a decoder is in its file, between two annotations: enough to go
+// back there with one seek (wfdb_anntell, wfdb_annseek).
+struct DecoderPosition {
+    long offset = 0;       // bytes of the file the decoder has consumed
+    long raw_time = 0;
+    unsigned word = 0;
+    unsigned char chan = 0;
+    signed char num = 0;
+    bool have_word = false;
+};
+
 struct InputCodec {
     // Positions the decoder at the file's first annotation (open, rewind).
     void (*start)(InputAnnotator &);
@@ -52,17 +63,24 @@ struct InputAnnotator {
 
     // Decoder state. MIT: the running time, the carried chan and num, and
     // the word that follows the annotation last read (read ahead, since
-    // the words after an annotation belong to it).
+    // the words after an annotation belong to it). Both codecs count the
+    // bytes they consume in `offset`.
     long raw_time = 0;
     unsigned char chan = 0;
     signed char num = 0;
     unsigned word = 0;
     bool have_word = false;
+    long offset = 0;
 
     // The next annotation to deliver, when already read (after the label
-    // block at open, or when iannsettime looked ahead).
+    // block at open, or when iannsettime looked ahead), and where the
+    // decoder was before reading it.
     bool have_next = false;
     WFDB_Annotation next{};
+    DecoderPosition before_next;
+
+    unsigned long long serial = 0;  // tells this annotator's positions from others'
+    long reads = 0;                 // annotations decoded since the open
     ReadStatus status = ReadStatus::ok;  // what ended the data, once it ended
 
     // Aux strings alternate between two buffers, so that the aux of the
@@ -83,6 +101,14 @@ struct OutputAnnotator {
     unsigned serial = 0;  // AHA: the number of the last annotation written
     long bytes = 0;       // bytes written so far
 };
+
+// Input annotator `an`, or nullptr when there is none of that number.
+InputAnnotator *input_annotator(WFDB_Annotator an);
+
+DecoderPosition decoder_position(const InputAnnotator &ia);
+// Moves the file and the decoder back to `p`; false when the file cannot
+// be repositioned.
+bool restore_decoder(InputAnnotator &ia, const DecoderPosition &p);
 
 // Little-endian 16-bit words and the "PDP-11" 32-bit layout of the
 // formats: the high half first, each half little-endian.

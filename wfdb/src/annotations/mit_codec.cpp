@@ -18,18 +18,22 @@ constexpr unsigned kAux = 63;   // aux: (data & 0xFF) bytes follow, padded to ev
 constexpr unsigned kDataMask = 0x3FF;
 constexpr long kMaxInterval = 1023;
 
-bool read_bytes(std::FILE *f, unsigned char *p, size_t n) { return std::fread(p, 1, n, f) == n; }
+bool read_bytes(InputAnnotator &ia, unsigned char *p, size_t n) {
+    size_t got = std::fread(p, 1, n, ia.file);
+    ia.offset += static_cast<long>(got);
+    return got == n;
+}
 
-bool read_word(std::FILE *f, unsigned &word) {
+bool read_word(InputAnnotator &ia, unsigned &word) {
     unsigned char b[2];
-    if (!read_bytes(f, b, 2)) return false;
+    if (!read_bytes(ia, b, 2)) return false;
     word = get_le16(b);
     return true;
 }
 
-bool read_interval(std::FILE *f, long &interval) {
+bool read_interval(InputAnnotator &ia, long &interval) {
     unsigned char b[4];
-    if (!read_bytes(f, b, 4)) return false;
+    if (!read_bytes(ia, b, 4)) return false;
     interval = get_pdp32(b);
     return true;
 }
@@ -38,16 +42,16 @@ void start(InputAnnotator &ia) {
     ia.raw_time = 0;
     ia.chan = 0;
     ia.num = 0;
-    ia.have_word = read_word(ia.file, ia.word);
+    ia.have_word = read_word(ia, ia.word);
     // SKIPs before the first annotation move its time.
     while (ia.have_word && (ia.word >> 10) == kSkip) {
         long interval;
-        if (!read_interval(ia.file, interval)) {
+        if (!read_interval(ia, interval)) {
             ia.have_word = false;
             return;
         }
         ia.raw_time += interval;
-        ia.have_word = read_word(ia.file, ia.word);
+        ia.have_word = read_word(ia, ia.word);
     }
 }
 
@@ -65,7 +69,7 @@ ReadStatus read(InputAnnotator &ia, long &raw_time, WFDB_Annotation &a, unsigned
     a.aux = nullptr;
     for (;;) {
         unsigned word;
-        if (!read_word(ia.file, word)) {
+        if (!read_word(ia, word)) {
             ia.have_word = false;
             break;
         }
@@ -76,7 +80,7 @@ ReadStatus read(InputAnnotator &ia, long &raw_time, WFDB_Annotation &a, unsigned
         }
         if (code == kSkip) {
             long interval;
-            if (!read_interval(ia.file, interval)) {
+            if (!read_interval(ia, interval)) {
                 ia.have_word = false;
                 break;
             }
@@ -89,7 +93,7 @@ ReadStatus read(InputAnnotator &ia, long &raw_time, WFDB_Annotation &a, unsigned
             ia.chan = static_cast<unsigned char>(data);
         } else {
             size_t n = data & 0xFF;
-            if (!read_bytes(ia.file, aux + 1, n + (n & 1))) {
+            if (!read_bytes(ia, aux + 1, n + (n & 1))) {
                 ia.have_word = false;
                 return ReadStatus::truncated;
             }

@@ -10,6 +10,7 @@
 #include "formats/format_table.h"
 #include "header.h"
 #include "messages.h"
+#include "output.h"
 #include "params.h"
 #include "path.h"
 #include "open.h"
@@ -136,12 +137,16 @@ extern "C" int isigopen(char *record, WFDB_Siginfo *siarray, int nsig) {
         return -1;
     }
     // "+record" adds its signals to those open; otherwise they are closed,
-    // and so is any multi-segment record.
+    // and so is any multi-segment record. A record opened afresh takes
+    // its frequencies, length and base time from its own header, as the
+    // first record of a process does, unless a record is being written:
+    // that one keeps the frequency it is written at.
     bool add = *record == '+';
     if (add) {
         record++;
     } else {
         close_signals();
+        if (!output_signals_open()) restart_record_params();
     }
     strip_hea(record);
     set_current_record(record);

@@ -18,6 +18,8 @@ OutputState &output_state() {
     return *state;
 }
 
+bool output_signals_open() { return !output_state().signals.empty(); }
+
 namespace {
 
 constexpr size_t kBufferBytes = 65536;
