@@ -210,6 +210,21 @@
 %!               "tavo_rdsamp: record gone: signal file gone.dat cannot be read (0 of the 2 signals opened)");
 %! assert_error (@() tavo_rdsamp ("half", "To", 0.05), ...
 %!               "tavo_rdsamp: record half: signal file gone.dat cannot be read (1 of the 2 signals opened)");
+%! ## A signal file cut short (the reference's 'truncated': 700 of 1000
+%! ## frames and a part): an error, not the rows before the cut, and the
+%! ## caller's warning settings as they were; a part before the cut reads.
+%! for state = {"off", "on"}
+%!   warning (state{1}, "TAVO:getvec:ended");
+%!   try
+%!     tavo_rdsamp ("truncated");
+%!     error ("truncated: read");
+%!   catch err
+%!     assert (err.message, ["tavo_rdsamp: record truncated cannot be read to its end: the record ended on " ...
+%!                           "an unexpected physical end of file (code -3) after 700 rows; those rows are returned"]);
+%!   end_try_catch
+%!   assert (warning ("query", "TAVO:getvec:ended").state, state{1});
+%! endfor
+%! assert (size (tavo_rdsamp ("truncated", "To", "s500")), [500 3]);
 %! ## Format 8 stores differences: a part is what the whole read gives.
 %! s = struct ("fname", "diff.dat", "desc", "ramp", "units", "mV", "gain", 1, "initval", 0, ...
 %!             "group", 0, "fmt", 8, "spf", 1, "bsize", 0, "adcres", 8, "adczero", 0, ...
