@@ -89,6 +89,30 @@ void read_rows(mxArray *matrix, mwSize first, ReadKind kind) {
     mxFree(runs.buffer);
 }
 
+// Leaves the reading where the second pass of the two-pass form would
+// leave it, after `count` reads. Within the hint, the last vector is read
+// again (a seek to the count itself is refused at the end of a
+// multi-segment record); past it (a multi-segment record whose files hold
+// more than its layout says, a file that grew), the second pass is made.
+void leave_after(mwSize count, long hint, const Runs &runs) {
+    int status = 0;
+    if (count == 0) {
+        isigsettime(0);
+    } else if (count <= static_cast<mwSize>(hint)) {
+        isigsettime(static_cast<WFDB_Time>(count - 1));
+        runs.read(1, &status);
+    } else {
+        isigsettime(0);
+        for (mwSize left = count; left > 0;) {
+            long done = runs.read(static_cast<long>(left < static_cast<mwSize>(runs.frames) ? left : runs.frames),
+                                  &status);
+            if (done <= 0) break;
+            left -= static_cast<mwSize>(done);
+        }
+    }
+    mxFree(runs.buffer);
+}
+
 // The one-input form in one pass, where the library says one pass gives
 // what counting and reading again give: every vector from the start into
 // a matrix sized by the library's hint, trimmed (or grown) to what
@@ -96,7 +120,8 @@ void read_rows(mxArray *matrix, mwSize first, ReadKind kind) {
 // False, having done nothing, where the library cannot say so.
 bool read_whole_record(unsigned nsig, ReadKind kind, mxArray **result, int *ended) {
     long hint = wfdb_getvecs_hint();
-    if (hint < 0) return false;
+    // The hint counts vectors, which frames are only at one sample a frame.
+    if (hint < 0 || (kind == ReadKind::frame && wfdb_getframe_size() != wfdb_getvec_size())) return false;
     // The hint is only a bound: a checksum failure at a short stated length
     // ends the reading early. A matrix that large is not made on it (two
     // passes need only what arrives).
@@ -125,14 +150,13 @@ bool read_whole_record(unsigned nsig, ReadKind kind, mxArray **result, int *ende
             break;
         }
     }
-    mxFree(runs.buffer);
     if (count != capacity) {
         mxArray *trimmed = with_rows(matrix, count);
         mxDestroyArray(matrix);
         matrix = trimmed;
     }
     *result = matrix;
-    isigsettime(static_cast<WFDB_Time>(count));
+    leave_after(count, hint, runs);
     return true;
 }
 

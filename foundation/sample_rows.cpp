@@ -15,6 +15,15 @@ void store_fixed(const WFDB_Sample *rows, mwSize count, double *out, mwSize m) {
         for (int c = 0; c < W; c++) out[r + static_cast<mwSize>(c) * m] = rows[c];
 }
 
+// B adjacent columns of rows `width` values long.
+template <int B>
+void store_band(const WFDB_Sample *rows, mwSize count, int width, double *out, mwSize m) {
+    double *column[B];
+    for (int c = 0; c < B; c++) column[c] = out + static_cast<mwSize>(c) * m;
+    for (mwSize r = 0; r < count; r++, rows += width)
+        for (int c = 0; c < B; c++) column[c][r] = rows[c];
+}
+
 #ifdef __SSE2__
 // Two columns, two rows at a time: the four values are paired by column
 // and converted two at a time.
@@ -52,12 +61,14 @@ void store_rows(const WFDB_Sample *rows, mwSize count, int width, double *out, m
         default: break;
         }
     }
+    // Any other shape: bands of up to eight columns, each band one pass
+    // over the rows with its write positions in registers.
     mwSize stored = columns < static_cast<mwSize>(width) ? columns : static_cast<mwSize>(width);
-    for (mwSize c = 0; c < stored; c++) {
-        const WFDB_Sample *v = rows + c;
-        double *column = out + c * m;
-        for (mwSize r = 0; r < count; r++, v += width) column[r] = *v;
-    }
+    mwSize c = 0;
+    for (; c + 8 <= stored; c += 8) store_band<8>(rows + c, count, width, out + c * m, m);
+    if (c + 4 <= stored) store_band<4>(rows + c, count, width, out + c * m, m), c += 4;
+    if (c + 2 <= stored) store_band<2>(rows + c, count, width, out + c * m, m), c += 2;
+    if (c < stored) store_band<1>(rows + c, count, width, out + c * m, m);
 }
 
 }  // namespace tavo

@@ -32,7 +32,7 @@ function ann = tavo_rdann(record, annotator, varargin)
 %
 %   Example:
 %     ann = tavo_rdann('100', 'atr', 'Types', 'V');
-%     printf('%d premature ventricular contractions\n', numel(ann.sample));
+%     fprintf('%d premature ventricular contractions\n', numel(ann.sample));
 %
 %   See also tavo_wrann, tavo_rdsamp, tavo_plot, TAVO_annopen, TAVO_getann.
 

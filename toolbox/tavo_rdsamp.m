@@ -137,17 +137,31 @@ if nsig > 0
   if physical
     % (adc - baseline) / gain, gain 0 counting as 200 as in TAVO_aduphys,
     % as a product with 1 / gain (within an ulp of the quotient, at half
-    % its cost), a column at a time so that each temporary is one column;
-    % invalid samples (-32768) become NaN.
+    % its cost). The matrix is converted where it is, a block of one
+    % column at a time, here rather than in a subfunction so that it keeps
+    % one reference: a temporary of the whole matrix, or of a whole
+    % column, costs its page faults at every call. Only a column whose
+    % minimum is -32768 or less (the wide formats) can hold invalid
+    % samples: the minimum costs less than comparing every sample.
     gains = [siginfo(columns).gain];
     gains(gains == 0) = 200;
+    scales = 1 ./ gains;
     baselines = [siginfo(columns).baseline];
+    invalid = find(min(signals, [], 1) <= -32768);
+    marks = cell(1, numel(invalid));
+    for k = 1:numel(invalid)
+      marks{k} = find(signals(:, invalid(k)) == -32768);
+    end
+    block_size = 65536;
+    n = size(signals, 1);
     for c = 1:size(signals, 2)
-      column = signals(:, c);
-      invalid = column == -32768;
-      column = (column - baselines(c)) * (1 / gains(c));
-      column(invalid) = NaN;
-      signals(:, c) = column;
+      for first = (c - 1) * n + 1:block_size:c * n
+        block = first:min(first + block_size - 1, c * n);
+        signals(block) = (signals(block) - baselines(c)) * scales(c);
+      end
+    end
+    for k = 1:numel(invalid)
+      signals(marks{k}, invalid(k)) = NaN;
     end
   end
 end

@@ -8,7 +8,10 @@
 %   sampling frequency, counter frequency, base time and date set before
 %   (TAVO_setsampfreq, TAVO_setbasetime, TAVO_setbasecount; a frequency
 %   never set is written as 250). The samples written so far are put on
-%   disk first, so the header never describes samples that are not. The
+%   disk first, so the header never describes samples that are not: when a
+%   signal file could not be written (a full disk), no header is written
+%   and the library says so on the console ('newheader: write error in
+%   signal file ...'); TAVO_osigfopen then raises when it closes it. The
 %   output signals stay open; TAVO_putinfo adds info strings to this
 %   header until the next header is written or outputs are reopened.
 %

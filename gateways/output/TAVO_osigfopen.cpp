@@ -13,7 +13,16 @@ void mexFunction(int /*nlhs*/, mxArray * /*plhs*/[], int nrhs, const mxArray *pr
         static_cast<WFDB_Siginfo *>(mxCalloc(n > 0 ? n : 1, sizeof(WFDB_Siginfo)));
     tavo::read_siginfo_array(S, n, signals, tavo::SiginfoCounts::zero);
 
-    // Whatever the library reports, the call ends normally.
-    osigfopen(signals, static_cast<unsigned>(n));
+    // A failure raises: samples given to TAVO_putvec afterwards would go
+    // nowhere. -1 is the library's report that earlier outputs could not
+    // be completed; the others are TAVO_osigopen's.
+    int opened = osigfopen(signals, static_cast<unsigned>(n));
     mxFree(signals);
+    if (opened < 0) {
+        const tavo::CodeMessage codes[] = {
+            {-1, "Failure: write error"},
+            {-2, "Failure: incorrect header file format"},
+            {-3, "Failure: unable to open output signal(s)"}};
+        tavo::raise_library_code(opened, codes, "Unknown error", tavo::Fallback::print_code);
+    }
 }

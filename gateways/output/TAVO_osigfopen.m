@@ -15,15 +15,25 @@
 %   names containing '..' are refused.
 %
 %   Output signals opened before are completed and closed first, also when
-%   the new descriptions prove unusable. An empty S only closes them. The
-%   library reports unusable descriptions on the console ('osigfopen: ...')
-%   and the call ends normally; no signal is then open for TAVO_putvec.
+%   the new descriptions prove unusable. An empty S only closes them. When
+%   the library cannot open the signals it prints why on the console
+%   ('osigfopen: ...') and the call raises an error; no signal is then open
+%   for TAVO_putvec.
 %
 %   Errors:
 %     'S is required.'                                no input
 %     'S must be a struct array of signal information.'
 %     'S must have a field ''fname''.' (and the other fields)
 %     'S has no value in field ''gain''.', 'S.gain must be numeric.', ...
+%     'Failure: write error'        the earlier outputs could not be completed
+%                                   (a full disk); nothing new is opened
+%     'Failure: incorrect header file format'
+%                                   an unusable description: a bad format,
+%                                   file name or group, formats or block sizes
+%                                   that differ within a file, more than 8
+%                                   signals or unequal spf in a FLAC file
+%     'Failure: unable to open output signal(s)'
+%                                   a signal file cannot be created
 %
 %   Example:
 %     s = struct('fname', 'new.dat', 'desc', {'ECG', 'BP'}, 'units', {'mV', 'mmHg'}, ...

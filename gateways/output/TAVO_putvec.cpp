@@ -57,6 +57,8 @@ void mexFunction(int /*nlhs*/, mxArray * /*plhs*/[], int nrhs, const mxArray *pr
     // putvec takes one value per output sample of a frame; it must never
     // read beyond the row.
     int width = wfdb_putvec_size();
+    // Rows with nowhere to go are refused rather than dropped.
+    if (width == 0 && cols > 0) tavo::raise("Failure: no output signals are open");
     if (cols < static_cast<mwSize>(width)) {
         char message[160];
         std::snprintf(message, sizeof message,

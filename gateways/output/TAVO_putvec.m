@@ -17,6 +17,9 @@
 %   Samples are buffered; TAVO_newheader and TAVO_setheader put them on
 %   disk, and the library completes the files when outputs are reopened,
 %   when it is unloaded (clear all, clear mex) and when the process exits.
+%   A write that fails there (a full disk) is reported then: the header is
+%   not written, and TAVO_osigfopen or TAVO_osigopen raises
+%   'Failure: write error' when it closes the file.
 %
 %   Errors:
 %     'SAMPLES is required.'                     no input
@@ -24,8 +27,12 @@
 %     'Input signals must be stored in columns'  fewer rows than columns
 %     'SAMPLES has too few columns: the open output signals take N values per row.'
 %                                                nothing is written
+%     'Failure: no output signals are open'      SAMPLES has values but no
+%                                                output signal is open
 %     'Failure: write error'                     a write failed; the rows before
-%                                                the failing one are written
+%                                                the failing one were given to
+%                                                the library, and no header
+%                                                will describe them
 %     'Unknown error'                            any other library code
 %
 %   Example:

@@ -8,8 +8,9 @@
 %   toward zero; elements after the first NSIG are not read. The sampling
 %   frequency, counter frequency, base time and date come from the
 %   library's settings, as for TAVO_newheader. Open output signals are not
-%   changed, but their buffered samples are put on disk first. Only the
-%   first word of units and the first line of desc are written.
+%   changed, but their buffered samples are put on disk first; when that
+%   fails (a full disk), no header is written, as for TAVO_newheader. Only
+%   the first word of units and the first line of desc are written.
 %
 %   The library reports an unusable name or file on the console and the
 %   call ends normally.

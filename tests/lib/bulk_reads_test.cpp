@@ -94,7 +94,9 @@ void count_all(const std::string &step, const Reader &r, Transcript &t) {
     std::vector<WFDB_Sample> rows;
     int status = 99;
     long count = 0;
-    long hint = r.bulk ? wfdb_getvecs_hint() : -1;
+    // The hint counts vectors: frames only at one sample a frame.
+    bool counted = r.vectors || wfdb_getframe_size() == wfdb_getvec_size();
+    long hint = r.bulk && counted ? wfdb_getvecs_hint() : -1;
     if (hint >= 0) {
         for (;;) {
             long done = r.read(hint + 1, rows, &status);
@@ -106,7 +108,19 @@ void count_all(const std::string &step, const Reader &r, Transcript &t) {
         }
         long width = r.vectors ? wfdb_getvec_size() : wfdb_getframe_size();
         rows.resize(static_cast<size_t>(count * width));
-        isigsettime(count);
+        // The last row read again puts the reading after it (a multi-segment
+        // record refuses a seek to its end); past the hint, a second pass.
+        std::vector<WFDB_Sample> again;
+        if (count <= hint) {
+            isigsettime(count > 0 ? count - 1 : 0);
+            if (count > 0) r.read(1, again, &status);
+        } else {
+            isigsettime(0);
+            for (long left = count, done = 1; left > 0 && done > 0; left -= done) {
+                again.clear();
+                done = r.read(left, again, &status);
+            }
+        }
     } else {
         Reader counter{r.bulk, true};
         std::vector<WFDB_Sample> scratch;
@@ -218,6 +232,46 @@ std::string counting(int frames, int signals, int first = 1) {
     for (int t = 0; t < frames; t++)
         for (int s = 0; s < signals; s++) v.push_back(first + t + 100 * s);
     return le16(v);
+}
+
+// Multi-segment records: fixed and variable layouts, gaps, segments longer
+// and shorter than the layout says, a segment without a length.
+TEST(BulkReads, MultiSegmentRecords) {
+    for (const char *name : {"multi", "msgap", "mslong", "msnolen", "mswrong", "vl"})
+        expect_same(replay::shared_dir() + "/reference-more/records", name);
+}
+
+// An EDF file of `records` data records of 1 s (the header may say
+// otherwise), one signal per entry of `spf`, counting samples.
+std::string edf_file(const std::vector<int> &spf, int stated, double records) {
+    auto field = [](const std::string &text, size_t width) { return text + std::string(width - text.size(), ' '); };
+    size_t n = spf.size();
+    std::string h = field("0", 8) + field("p", 80) + field("r", 80) + "01.02.03" + "04.05.06" +
+                    field(std::to_string(256 * (n + 1)), 8) + field("", 44) + field(std::to_string(stated), 8) +
+                    field("1", 8) + field(std::to_string(n), 4);
+    const char *each[] = {"S", "t", "uV", "-1", "1", "-32768", "32767", "f"};
+    const size_t widths[] = {16, 80, 8, 8, 8, 8, 8, 80};
+    for (size_t k = 0; k < 8; k++)
+        for (size_t i = 0; i < n; i++) h += field(each[k], widths[k]);
+    for (int v : spf) h += field(std::to_string(v), 8);
+    for (size_t i = 0; i < n; i++) h += field("", 32);
+    std::vector<int> samples;
+    int per_record = 0;
+    for (int v : spf) per_record += v;
+    for (int k = 0; k < static_cast<int>(records * per_record); k++) samples.push_back(k % 30000 - 15000);
+    return h + le16(samples);
+}
+
+// EDF files read in high resolution, where runs hand out each data record
+// as the samples of its signals: equal and unequal samples per record, a
+// file that ends inside a data record, one longer than its header says.
+TEST(BulkReads, EdfFiles) {
+    Dir d("bulk_reads_edf");
+    d.write("equal.edf", edf_file({16, 16, 16}, 400, 400));
+    d.write("cut.edf", edf_file({16, 16, 16}, 400, 390.5));
+    d.write("more.edf", edf_file({7, 7}, 300, 310));
+    d.write("unequal.edf", edf_file({16, 8, 16}, 200, 200));
+    for (const char *name : {"equal.edf", "cut.edf", "more.edf", "unequal.edf"}) expect_same(d.path(), name);
 }
 
 TEST(BulkReads, EdgeRecords) {

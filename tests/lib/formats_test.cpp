@@ -103,7 +103,8 @@ TEST(Formats, Fast212MatchesPlain) {
 }
 
 // An incomplete last unit gives the samples whose bytes are all there: 212
-// needs two bytes for the first sample, 310 and 311 a whole word.
+// needs two bytes for the first sample, 310 a whole word, 311 two bytes for
+// the first and three for the second.
 TEST(Formats, IncompleteLastUnits) {
     struct Tail {
         int fmt;
@@ -121,7 +122,7 @@ TEST(Formats, IncompleteLastUnits) {
         {311, "01", 0, 0, {}},
         {311, "0108", 1, 1, {1}},
         // The second sample's ten bits are in the first three bytes.
-        {311, "010830", 1, 2, {1, 2}},
+        {311, "010830", 2, 2, {1, 2}},
         {16, "01", 0, 0, {}},
         {24, "0100", 0, 0, {}},
         {32, "010000", 0, 0, {}},

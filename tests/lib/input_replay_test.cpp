@@ -230,6 +230,43 @@ void patch_skewoff(json &experiment, const std::string &scratch) {
 }
 
 // ---------------------------------------------------------------------------
+// 311derive_3: 1,019 samples in 1,359 bytes, the last word cut to the three
+// bytes that hold its first two samples. Ours reads the 1,019th sample
+// (-8), then ends (-1); the reference ended with -3 one sample early.
+
+std::string patch_partial_last_word(json &experiment, const std::string &data_dir) {
+    const long kSamples = 1019;
+    const int kLast = -8;
+    bool rows_patched = false;
+    std::string scratch = replay::scratch_dir("311derive_3");
+    json &calls = experiment["calls"];
+    long t = 0;
+    for (size_t i = 0; i < calls.size(); i++) {
+        json &call = calls[i];
+        const std::string fn = call["fn"];
+        if (fn == "isigsettime") t = call["args"][0].get<long>();
+        if (fn != "getvec" && fn != "getframe") continue;
+        if (call.contains("repeat")) {
+            call["count"] = kSamples;
+            call["final_ret"] = -1;
+            call.erase("stderr");
+            if (!rows_patched) {
+                std::string rows = replay::read_file(data_dir + "/" + call["rows"].get<std::string>());
+                std::ofstream(scratch + "/" + call["rows"].get<std::string>()) << rows << kLast << "\n";
+                rows_patched = true;
+            }
+        } else if (t == kSamples - 1 && call["ret"] == -1) {
+            call["ret"] = 1;
+            call["vector"] = json::array({kLast});
+            t++;
+        } else if (call["ret"] == 1) {
+            t++;
+        }
+    }
+    return scratch;
+}
+
+// ---------------------------------------------------------------------------
 
 // Patches one experiment of a record where ours differs on purpose. Returns the
 // directory its rows files are to be read from.
@@ -251,6 +288,7 @@ std::string patch(const std::string &record, json &experiment, int groups, const
             calls[i]["stderr"] = unexpected_end({0, 1});
         }
     }
+    if (record == "311derive_3") return patch_partial_last_word(experiment, data_dir);
     if (record == "skewoff") {
         std::string scratch = replay::scratch_dir("skewoff_" + std::to_string(std::hash<std::string>()(name)));
         patch_skewoff(experiment, scratch);

@@ -325,7 +325,7 @@ TEST(Writer, CallerArrayAndWriteErrors) {
         while ((ret = putvec(&one)) == 1 && calls < 10000000) calls++;
         if (ret != -1) r += "expected -1 from a failed write, got " + std::to_string(ret) + "\n";
         if (calls == 0) r += "the first putvec already failed\n";
-        r += expect_equal("message", wfdberror(), "putvec: write error in signal 0\n");
+        r += expect_equal("message", wfdberror(), "putvec: write error in signal file /dev/full (No space left on device)\n");
         if (putvec(&one) != -1) r += "a later putvec did not fail\n";
         if (wfdb::output_frame_counter() != calls + 2) r += "frame counter is off\n";
         wfdbquit();

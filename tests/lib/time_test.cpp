@@ -150,11 +150,17 @@ TEST(Time, TimeStringExamples) {
     expect_agrees({{"calls", at_360}});
 
     // 100 hours at 1 Hz, and 2999 samples at 3000 Hz, whose seconds come
-    // from the rounded milliseconds.
+    // from the rounded milliseconds; so do a time of day's, where 1999
+    // samples at 2000 Hz round up into the next second.
     expect_agrees({{"calls", json::array({call("timstr", {360000}, "100:00:00"),
                                           call("setsampfreq", {3000}, 0),
                                           call("timstr", {2999}, "    0:01"),
-                                          call("mstimstr", {2999}, "    0:01.000")})}});
+                                          call("mstimstr", {2999}, "    0:01.000"),
+                                          call("setsampfreq", {2000}, 0),
+                                          call("setbasetime", {"10:00:00"}, 0),
+                                          call("mstimstr", {-1999}, "[10:00:01.000]"),
+                                          call("mstimstr", {-1998}, "[10:00:00.999]"),
+                                          call("mstimstr", {-7199999}, "[11:00:00.000]")})}});
 }
 
 // The date in a time of day is worked out from the base date on every

@@ -368,7 +368,8 @@
 %!           ann(30, 56, -1, 0, 127, char (200))
 %!           ann(40, 5, 0, 255, 0, repmat ("x", 1, 254))
 %!           ann(2^31 + 40, 1, 0, 255, 0, "")];
-%!   want(5).time = -2^31 + 41;  % stored in 32 bits; read as the reference reads it
+%!   % (A step beyond 2^31 - 1 goes out as two SKIPs and reads back whole;
+%!   % the reference wrapped it to -2^31 + 41.)
 %!   check_annotations (got, want, "written");
 %!   fid = fopen ("w.out", "r");
 %!   bytes = fread (fid, Inf, "uint8")';

@@ -5,7 +5,11 @@
 ## records whose checks, ends and layouts differ; what follows it shows
 ## the reading position left behind. Both are played in fresh processes
 ## and must print the same, but for the "Error code" lines of the rows
-## that the count made here ends with.
+## that the count made here ends with, and for the warnings of segment
+## headers: one pass over a multi-segment record opens its segments fewer
+## times than counting and reading again, so its headers' warnings about
+## the record opened before are not compared here (tests/lib's bulk reads
+## compare every message, one record per process).
 
 %!function write_records (d)
 %!  f = fopen (fullfile (d, "ten.dat"), "w");
@@ -36,6 +40,7 @@
 %!function out = filtered (text)
 %!  lines = strsplit (text, "\n");
 %!  out = strjoin (lines(cellfun (@isempty, regexp (lines, "^Error code"))), "\n");
+%!  out = regexprep (out, "warning \\(init\\):\n [^\n]* differs from that of previously opened record\n", "");
 %!endfunction
 
 %!test

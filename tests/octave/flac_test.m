@@ -113,6 +113,30 @@
 %!   cd (here);
 %! endfor
 
+## A FLAC signal file holds 8 signals: 8 are written and read back, 9 are
+## refused with an error, and the rows that follow with another.
+%!test
+%! if (! flac)
+%!   return;
+%! endif
+%! dir = tavo_scratch ("flac_eight");
+%! cd (dir);
+%! s = struct ("fname", "e.dat", "desc", "", "units", "mV", "gain", 200, "initval", 0, ...
+%!             "group", 0, "fmt", 516, "spf", 1, "bsize", 0, "adcres", 16, "adczero", 0, ...
+%!             "baseline", 0, "nsamp", 0, "cksum", 0);
+%! s = repmat (s, 9, 1);
+%! x = reshape (mod ((1:8 * 600) * 37, 2001) - 1000, 600, 8);
+%! TAVO_setsampfreq (100);
+%! TAVO_osigfopen (s(1:8));
+%! TAVO_putvec (x);
+%! TAVO_newheader ("e");
+%! TAVO_osigfopen (struct ([]));
+%! TAVO_isigopen ("e");
+%! assert (TAVO_getvec (8), x);
+%! assert_error (@() TAVO_osigfopen (s), "TAVO_osigfopen: Failure: incorrect header file format");
+%! assert_error (@() TAVO_putvec (ones (9, 9)), "TAVO_putvec: Failure: no output signals are open");
+%! cd (here);
+
 ## Without libFLAC the formats are illegal, as in a record of a format the
 ## library does not know.
 %!test

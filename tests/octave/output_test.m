@@ -109,7 +109,8 @@
 %! assert (v, [3 -3, -2147483648 2147483647, -2147483648 0, -2 7, 4 5, 1 2, -1 0]);
 
 ## Too few columns for the open signals: refused before any row is
-## written. With no signal open, rows are accepted and go nowhere.
+## written. With no signal open, rows are refused too (an empty matrix is
+## still nothing to write).
 %!test
 %! TAVO_setsampfreq (100);
 %! TAVO_osigfopen (signals);
@@ -118,10 +119,42 @@
 %! TAVO_newheader ("short");
 %! assert (strncmp (fileread ("short.hea"), "short 3 100 0\r\n", 15));
 %! TAVO_osigfopen (struct ([]));
-%! TAVO_putvec (ones (4, 2));
+%! assert_error (@() TAVO_putvec (ones (4, 2)), "TAVO_putvec: Failure: no output signals are open");
+%! TAVO_putvec ([]);
 
-## A failing row ends the call with its message; the rows before it were
-## written, the ones after it are not.
+## Descriptions the library refuses raise osigopen's messages and leave no
+## output open, so that rows given next are refused, not lost; but for the
+## signals before a format that changes within a file, which stay open.
+%!test
+%! bad_format = signals(1);
+%! bad_format.fmt = 17;
+%! bad_group = signals(1:2);
+%! bad_group(2).group = 1;
+%! mixed = signals(1:2);
+%! mixed(2).fmt = 212;
+%! unwritable = signals(1);
+%! unwritable.fname = "../o.dat";
+%! cases = {
+%!   bad_format, "TAVO_osigfopen: Failure: incorrect header file format",    0
+%!   bad_group,  "TAVO_osigfopen: Failure: incorrect header file format",    0
+%!   mixed,      "TAVO_osigfopen: Failure: incorrect header file format",    1
+%!   unwritable, "TAVO_osigfopen: Failure: unable to open output signal(s)", 0
+%! };
+%! for k = 1:rows (cases)
+%!   TAVO_osigfopen (signals);
+%!   assert_error (@() TAVO_osigfopen (cases{k, 1}), cases{k, 2});
+%!   if (cases{k, 3} == 0)
+%!     assert_error (@() TAVO_putvec (ones (4, 3)), "TAVO_putvec: Failure: no output signals are open");
+%!   else
+%!     TAVO_putvec (ones (4, 3));   % to the one signal left open
+%!   endif
+%! endfor
+%! TAVO_osigfopen (struct ([]));
+
+## A failing row ends the call with its message, the ones after it are
+## not written. The samples never reached the disk, so no header claims
+## them, and closing the file raises; a write error that putvec does not
+## see (samples still buffered) is raised there too.
 %!test
 %! TAVO_setsampfreq (100);
 %! s = signals(1);
@@ -129,8 +162,14 @@
 %! TAVO_osigfopen (s);
 %! assert_error (@() TAVO_putvec ((1:200000)'), "TAVO_putvec: Failure: write error");
 %! TAVO_newheader ("full");
-%! n = sscanf (fileread ("full.hea"), "full 1 100 %d");
-%! assert (n > 1000 && n < 200000);
+%! assert (! exist ("full.hea", "file"));
+%! assert_error (@() TAVO_osigfopen (struct ([])), "TAVO_osigfopen: Failure: write error");
+%! TAVO_osigfopen (s);
+%! TAVO_putvec ((1:1000)');
+%! TAVO_newheader ("full");
+%! assert (! exist ("full.hea", "file"));
+%! assert_error (@() TAVO_osigfopen (signals), "TAVO_osigfopen: Failure: write error");
+%! assert_error (@() TAVO_putvec (ones (4, 3)), "TAVO_putvec: Failure: no output signals are open");
 %! TAVO_osigfopen (struct ([]));
 
 ## TAVO_osigopen describes the opened signals as an NSIG-by-1 column; NSIG

@@ -109,6 +109,8 @@
 %!function problems = check_annotations (record, annotator)
 %!  problems = {};
 %!  where = [record "." annotator];
+%!  ## Times count frames, as in the low resolution that tavo_rdann reads in.
+%!  TAVO_setgvmode ("WFDB_LOWRES");
 %!  TAVO_annopen (record, struct ("name", annotator, "stat", "WFDB_READ"));
 %!  try
 %!    a = TAVO_getann (0);

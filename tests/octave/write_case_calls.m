@@ -26,7 +26,15 @@ function write_case_calls (folder)
       case "setbasecount"
         TAVO_setbasecount (a{1});
       case "osigfopen"
-        TAVO_osigfopen (signal_structs (a{1}));
+        % The library's failures raise; the case says which calls fail.
+        if (isfield (c, "ret") && c.ret < 0)
+          try
+            TAVO_osigfopen (signal_structs (a{1}));
+          catch
+          end_try_catch
+        else
+          TAVO_osigfopen (signal_structs (a{1}));
+        endif
       case "osigopen"
         try
           TAVO_osigopen (a{1}, a{3});
@@ -38,8 +46,14 @@ function write_case_calls (folder)
         elseif (rows (a{1}) >= columns (a{1}))
           % A single frame of several values is refused by the gateway's
           % orientation test; the cases make such calls only with no
-          % output signal open.
-          TAVO_putvec (a{1});
+          % output signal open, where the gateway refuses any row.
+          try
+            TAVO_putvec (a{1});
+          catch err
+            if (isempty (strfind (err.message, "no output signals are open")))
+              rethrow (err);
+            endif
+          end_try_catch
         endif
       case "newheader"
         TAVO_newheader (a{1});

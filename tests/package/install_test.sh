@@ -36,12 +36,15 @@ octave_eval() {
 tarball=$("$root/tools/make-package" "$scratch/dist") || { echo "FAILED: make-package"; exit 1; }
 echo "tarball: $tarball"
 tar -tzf "$tarball" | grep -qx "tavo-[0-9.]*/src/Makefile" || fail "no src/Makefile in the tarball"
-for f in DESCRIPTION COPYING INDEX NEWS inst/tavo_rdsamp.m; do
+for f in DESCRIPTION COPYING INDEX NEWS inst/tavo_rdsamp.m inst/tavo_map_call.m inst/private/tavo_fetch_file.m; do
   tar -tzf "$tarball" | grep -q "^tavo-[0-9.]*/$f$" || fail "no $f in the tarball"
 done
 
 echo "=== pkg install"
-octave_eval "pkg install -local $tarball; l = pkg ('list'); exit (numel (l) != 1 || ! strcmp (l{1}.name, 'tavo'))" ||
+# (Packages installed for the whole system, octave-parallel among them,
+# are in the list too: only tavo's entry counts.)
+tavo_listed="any (cellfun (@(p) strcmp (p.name, 'tavo'), pkg ('list')))"
+octave_eval "pkg install -local $tarball; exit (! $tavo_listed)" ||
   fail "pkg install"
 
 written=$(find "$scratch/home" -mindepth 1)
@@ -79,6 +82,9 @@ assert (abs (y - x) <= 0.5 ./ [back.siginfo.gain] + 1e-12);
 again = tavo_rdann ('copy', 'atr');
 assert (again.sample, beats.sample);
 assert (again.type, beats.type);
+assert (! isempty (strfind (help ('tavo_download'), 'SHA256SUMS.txt')));
+% The workers find the package's functions (tavo_map_call) too.
+assert (tavo_map (@(n) n * 2, {1, 2, 3}, 'Workers', 2), {2, 4, 6});
 " WFDB=". $records" || fail "reading and writing through the package"
 
 echo "=== the package functions' test blocks"
@@ -94,7 +100,7 @@ exit (! ok)
 " WFDB=. || fail "test blocks"
 
 echo "=== pkg uninstall"
-octave_eval "pkg uninstall -local tavo; exit (! isempty (pkg ('list')))" || fail "pkg uninstall"
+octave_eval "pkg uninstall -local tavo; exit ($tavo_listed)" || fail "pkg uninstall"
 left=$(find "$prefix" -mindepth 1)
 [ -z "$left" ] || fail "left after pkg uninstall: $left"
 
@@ -105,7 +111,7 @@ tar -C "$broken" -xzf "$tarball"
 name=$(basename "$tarball" .tar.gz)
 echo "this line is not C++;" >> "$broken/$name/src/tree/wfdb/src/convert.cpp"
 tar -C "$broken" -czf "$broken/$name.tar.gz" "$name"
-output=$(octave_eval "try, pkg install -local $broken/$name.tar.gz; exit (2), catch err, disp (err.message), end; exit (! isempty (pkg ('list')))")
+output=$(octave_eval "try, pkg install -local $broken/$name.tar.gz; exit (2), catch err, disp (err.message), end; exit ($tavo_listed)")
 status=$?
 echo "$output" | tail -n 5
 [ "$status" -eq 0 ] || fail "the broken package installed, or left itself in the list (status $status)"

@@ -290,13 +290,10 @@ std::FILE *create_output_file(const char *type, const char *record, std::string 
     return std::fopen(file.c_str(), "wb");
 }
 
-void close_file(std::FILE *file) {
-    if (file == nullptr) return;
-    if (file == stdin || file == stdout || file == stderr) {
-        std::fflush(file);
-        return;
-    }
-    std::fclose(file);
+bool close_file(std::FILE *file) {
+    if (file == nullptr) return true;
+    if (file == stdin || file == stdout || file == stderr) return std::fflush(file) == 0;
+    return std::fclose(file) == 0;
 }
 
 void strip_hea(char *record) {
@@ -353,3 +350,5 @@ char *wfdbfile(char *type, char *record) {
 }
 
 }
+
+extern "C" const char *wfdbdefwfdb(void) { return WFDB_DEFAULT_PATH; }

@@ -38,8 +38,9 @@ long file_length(std::FILE *file);
 size_t read_block(std::FILE *file, size_t wanted);
 
 // Closes a file from the two functions above; standard streams are only
-// flushed.
-void close_file(std::FILE *file);
+// flushed. false when a write still buffered could not be completed (errno
+// then tells why).
+bool close_file(std::FILE *file);
 
 // Removes a trailing ".hea" from a record name, in place, as the library's
 // entry points do with their record arguments.

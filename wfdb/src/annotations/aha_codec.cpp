@@ -3,7 +3,9 @@
 // fill the last 1024-byte block. chan and num are not stored; a reader
 // finds the MIT code written in chan.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "annotators.h"
 #include "codes.h"
@@ -56,6 +58,14 @@ bool write_bytes(OutputAnnotator &oa, const unsigned char *p, size_t n) {
     return std::fwrite(p, 1, n, oa.file) == n && !std::ferror(oa.file);
 }
 
+// Times are stored whole, in 32 bits.
+bool holds_time(const OutputAnnotator &oa, const WFDB_Annotation &a) {
+    if (a.time >= std::numeric_limits<int32_t>::min() && a.time <= std::numeric_limits<int32_t>::max()) return true;
+    report("putann: time %ld cannot be written to AHA annotation file %s (its times are 32-bit numbers)\n",
+           a.time, oa.path.c_str());
+    return false;
+}
+
 bool write(OutputAnnotator &oa, const WFDB_Annotation &a) {
     unsigned char r[kRecord] = {};
     r[1] = mit_to_aha(static_cast<signed char>(a.anntyp), a.subtyp);
@@ -78,6 +88,6 @@ void finish(OutputAnnotator &oa) {
 }  // namespace
 
 const InputCodec kAhaInput = {start, read};
-const OutputCodec kAhaOutput = {write, finish};
+const OutputCodec kAhaOutput = {write, finish, holds_time};
 
 }  // namespace wfdb

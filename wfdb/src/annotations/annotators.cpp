@@ -5,6 +5,7 @@
 // files are completed (end marker) whenever they are closed: by
 // oannclose, by an annopen without "+", and by wfdbquit, which also runs
 // when the library is unloaded or the process exits.
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -204,6 +205,8 @@ void close_input(size_t i) {
 // ---- output ------------------------------------------------------------
 
 int write_annotation(OutputAnnotator &oa, const WFDB_Annotation &a) {
+    // A time the file cannot hold is refused, never wrapped.
+    if (!oa.codec->holds_time(oa, a)) return -1;
     // In order when it comes after the previous one: a later time, or a
     // higher chan or num (annotations at one time), or both at time 0. A
     // second annotation of the previous one's time, chan and num is in
@@ -217,25 +220,72 @@ int write_annotation(OutputAnnotator &oa, const WFDB_Annotation &a) {
     oa.chan = a.chan;
     oa.num = a.num;
     if (!written) {
-        report("putann: write error on annotation file %s\n", oa.name.c_str());
+        if (oa.write_errno == 0) oa.write_errno = errno != 0 ? errno : EIO;
+        report("putann: write error on annotation file %s (%s)\n", oa.path.c_str(), std::strerror(oa.write_errno));
         return -1;
     }
     return 0;
 }
 
-// A file with a time resolution of its own declares it first, and a null
-// annotation ends the declaration.
-void write_label_block(OutputAnnotator &oa) {
-    double resolution = state().output_resolution;
-    if (!(resolution > 0)) return;
+// A label: a NOTE at time 0 whose aux is `text`, cut to the 255 bytes an
+// aux string holds.
+void write_label(OutputAnnotator &oa, const std::string &text) {
     unsigned char aux[kAuxSize];
-    int n = std::snprintf(reinterpret_cast<char *>(aux + 1), kAuxSize - 1,
-                          "## time resolution: %.12g", resolution);
+    size_t n = text.size() < kAuxSize - 2 ? text.size() : kAuxSize - 2;
     aux[0] = static_cast<unsigned char>(n);
+    std::memcpy(aux + 1, text.data(), n);
+    aux[n + 1] = 0;
     WFDB_Annotation note{};
     note.anntyp = kNote;
     note.aux = aux;
     write_annotation(oa, note);
+}
+
+void write_resolution_label(OutputAnnotator &oa, double resolution) {
+    char text[64];
+    std::snprintf(text, sizeof text, "## time resolution: %.12g", resolution);
+    write_label(oa, text);
+    oa.resolution = resolution;
+}
+
+// A file starts with its labels: its time resolution, if one is set, and
+// the codes whose mnemonic or description was changed in this process
+// ("code mnemonic description"). A null annotation ends them.
+void write_label_block(OutputAnnotator &oa) {
+    bool any = false;
+    double resolution = state().output_resolution;
+    if (resolution > 0) {
+        write_resolution_label(oa, resolution);
+        any = true;
+    }
+    bool header = false;
+    for (int c = 1; c <= kMaxCode; c++) {
+        if (!code_modified(c)) continue;
+        if (!header) {
+            write_label(oa, "## annotation type definitions");
+            header = true;
+        }
+        const char *description = anndesc(c);
+        // A code given a mnemonic only has no description: written as
+        // "(null)", as files have always had it.
+        write_label(oa, std::to_string(c) + " " + annstr(c) + " " + (description ? description : "(null)"));
+    }
+    if (header) {
+        write_label(oa, "## end of definitions");
+        any = true;
+    }
+    if (any) {
+        WFDB_Annotation null_annotation{};
+        write_annotation(oa, null_annotation);
+    }
+}
+
+// A resolution set after the file was opened (setafreq) is still declared
+// before the annotations, as long as none after time 0 was written.
+void declare_late_resolution(OutputAnnotator &oa) {
+    double resolution = state().output_resolution;
+    if (!(resolution > 0) || resolution == oa.resolution || oa.time != 0) return;
+    write_resolution_label(oa, resolution);
     WFDB_Annotation null_annotation{};
     write_annotation(oa, null_annotation);
 }
@@ -259,7 +309,8 @@ bool legal_output_name(const char *name) {
 
 int open_output(const std::string &record, const char *name, int stat) {
     if (!legal_output_name(name)) return -4;
-    std::FILE *f = create_output_file(name, record.c_str());
+    std::string path;
+    std::FILE *f = create_output_file(name, record.c_str(), &path);
     if (f == nullptr) {
         report("annopen: can't write annotator %s for record %s\n", name, record.c_str());
         return -4;
@@ -267,6 +318,7 @@ int open_output(const std::string &record, const char *name, int stat) {
     auto oa = std::make_unique<OutputAnnotator>();
     oa->name = name;
     oa->record = record;
+    oa->path = path;
     oa->file = f;
     oa->codec = stat == WFDB_AHA_WRITE ? &kAhaOutput : &kMitOutput;
     write_label_block(*oa);
@@ -275,27 +327,37 @@ int open_output(const std::string &record, const char *name, int stat) {
 }
 
 // Completes the file. Annotations written out of order are left as they
-// are: no sorting program is run, the advice to run one is printed.
-void close_output(size_t i) {
+// are: no sorting program is run, the advice to run one is printed. A file
+// that could not be written completely is reported as `caller`'s error.
+void close_output(size_t i, const char *caller) {
     std::vector<std::unique_ptr<OutputAnnotator>> &outputs = state().outputs;
     OutputAnnotator &oa = *outputs[i];
+    errno = 0;
     oa.codec->finish(oa);
-    close_file(oa.file);
+    bool written = !std::ferror(oa.file);
+    if (!written && oa.write_errno == 0) oa.write_errno = errno;
+    if (!close_file(oa.file) && written) {
+        written = false;
+        oa.write_errno = errno;
+    }
+    if (!written || oa.write_errno != 0)
+        report("%s: write error on annotation file %s (%s)\n", caller, oa.path.c_str(),
+               std::strerror(oa.write_errno != 0 ? oa.write_errno : EIO));
     if (oa.out_of_order)
         report("Use the command:\n  sortann -r %s -a %s\nto rearrange annotations in the correct order.\n",
                oa.record.c_str(), oa.name.c_str());
     outputs.erase(outputs.begin() + static_cast<long>(i));
 }
 
-void close_all() {
+void close_all(const char *caller) {
     AnnotatorState &s = state();
     for (size_t i = s.inputs.size(); i > 0; i--) close_input(i - 1);
-    for (size_t i = s.outputs.size(); i > 0; i--) close_output(i - 1);
+    for (size_t i = s.outputs.size(); i > 0; i--) close_output(i - 1, caller);
 }
 
 }  // namespace
 
-void annotations_quit() { close_all(); }
+void annotations_quit() { close_all("wfdbquit"); }
 
 InputAnnotator *input_annotator(WFDB_Annotator an) {
     AnnotatorState &s = state();
@@ -336,7 +398,7 @@ int annopen(char *record, WFDB_Anninfo *aiarray, unsigned int nann) {
     if (keep_open) {
         given++;
     } else {
-        close_all();
+        close_all("annopen");
     }
     strip_hea(record);
     std::string rec = given;
@@ -369,6 +431,11 @@ int getann(WFDB_Annotator an, WFDB_Annotation *annot) {
     }
     if (annot == nullptr) return -2;
     InputAnnotator &ia = *s.inputs[an];
+    if (ia.have_pushed) {
+        *annot = ia.pushed;
+        ia.have_pushed = false;
+        return 0;
+    }
     if (ia.have_next) {
         *annot = ia.next;
         ia.have_next = false;
@@ -391,6 +458,7 @@ int putann(WFDB_Annotator an, WFDB_Annotation *annot) {
         report("putann: can't write annotation file %d\n", static_cast<int>(an));
         return -2;
     }
+    declare_late_resolution(*s.outputs[an]);
     return write_annotation(*s.outputs[an], *annot);
 }
 
@@ -405,6 +473,7 @@ int iannsettime(WFDB_Time t) {
     bool any = false;
     for (auto &p : s.inputs) {
         InputAnnotator &ia = *p;
+        ia.have_pushed = false;
         // An annotator at its end starts over too: the annotations at or
         // after t are then searched from the start of the file.
         bool rewinds = !look_ahead(ia) || ia.next.time >= t;
@@ -418,12 +487,37 @@ int iannsettime(WFDB_Time t) {
     return any ? 0 : -1;
 }
 
+// One annotation per input annotator can be handed back; the next getann
+// returns it, whatever its time or type.
+int ungetann(WFDB_Annotator an, WFDB_Annotation *annot) {
+    using namespace wfdb;
+    AnnotatorState &s = state();
+    if (an >= s.inputs.size()) {
+        report("ungetann: annotator %d is not initialized\n", static_cast<int>(an));
+        return -2;
+    }
+    InputAnnotator &ia = *s.inputs[an];
+    if (ia.have_pushed || annot == nullptr) {
+        if (ia.have_pushed) report("ungetann: pushback buffer is full\n");
+        report("ungetann: annotation at %ld, annotator %d not pushed back\n", annot ? annot->time : 0L,
+               static_cast<int>(an));
+        return -1;
+    }
+    ia.pushed = *annot;
+    ia.have_pushed = true;
+    return 0;
+}
+
+void setafreq(WFDB_Frequency f) { wfdb::set_output_time_resolution(f); }
+
+WFDB_Frequency getafreq(void) { return wfdb::output_time_resolution(); }
+
 void iannclose(WFDB_Annotator an) {
     if (an < wfdb::state().inputs.size()) wfdb::close_input(an);
 }
 
 void oannclose(WFDB_Annotator an) {
-    if (an < wfdb::state().outputs.size()) wfdb::close_output(an);
+    if (an < wfdb::state().outputs.size()) wfdb::close_output(an, "oannclose");
 }
 
 }

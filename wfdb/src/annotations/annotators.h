@@ -47,6 +47,8 @@ struct OutputCodec {
     bool (*write)(OutputAnnotator &, const WFDB_Annotation &);
     // Completes the file: the end marker (MIT) or the fill block (AHA).
     void (*finish)(OutputAnnotator &);
+    // Whether the file can hold the annotation's time; reports why not.
+    bool (*holds_time)(const OutputAnnotator &, const WFDB_Annotation &);
 };
 
 extern const InputCodec kMitInput;
@@ -83,6 +85,11 @@ struct InputAnnotator {
     long reads = 0;                 // annotations decoded since the open
     ReadStatus status = ReadStatus::ok;  // what ended the data, once it ended
 
+    // An annotation handed back by ungetann: the next getann returns it.
+    // Its aux pointer is the caller's.
+    bool have_pushed = false;
+    WFDB_Annotation pushed{};
+
     // Aux strings alternate between two buffers, so that the aux of the
     // annotation delivered stays valid until the next read.
     unsigned char aux[2][kAuxSize] = {};
@@ -92,13 +99,16 @@ struct InputAnnotator {
 struct OutputAnnotator {
     std::string name;
     std::string record;
+    std::string path;     // the file's name, for messages
     std::FILE *file = nullptr;
+    int write_errno = 0;  // why the first failed write failed (0: none failed)
     const OutputCodec *codec = nullptr;
     WFDB_Time time = 0;   // the last annotation written
     unsigned char chan = 0;
     signed char num = 0;
     bool out_of_order = false;
     unsigned serial = 0;  // AHA: the number of the last annotation written
+    double resolution = 0;  // the time resolution its labels declared last
     long bytes = 0;       // bytes written so far
 };
 

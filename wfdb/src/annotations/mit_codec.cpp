@@ -4,8 +4,10 @@
 // pseudo-words that refine it (SUB, CHN, NUM, AUX) or move the time of the
 // next one (SKIP). The word 0 ends the file.
 #include <cstring>
+#include <limits>
 
 #include "annotators.h"
+#include "messages.h"
 
 namespace wfdb {
 namespace {
@@ -112,11 +114,29 @@ bool write_bytes(OutputAnnotator &oa, const unsigned char *p, size_t n) {
     return std::fwrite(p, 1, n, oa.file) == n && !std::ferror(oa.file);
 }
 
+// A SKIP holds a signed 32-bit step; readers add consecutive SKIPs, so a
+// longer step is written as several. The SKIPs of one step are bounded so
+// that no single annotation can fill a disk.
+constexpr long kMaxSkipStep = 2147483647;
+constexpr long kMaxSkips = 1L << 20;
+
+long skips_needed(long step) { return (step >= 0 ? step / kMaxSkipStep : -(step / kMaxSkipStep)) + 1; }
+
+bool holds_time(const OutputAnnotator &oa, const WFDB_Annotation &a) {
+    long delta;
+    bool fits = !__builtin_sub_overflow(a.time, oa.time, &delta) && delta != std::numeric_limits<long>::min() &&
+                skips_needed(delta) <= kMaxSkips;
+    if (fits) return true;
+    report("putann: time %ld is too far from the previous annotation's (%ld) for annotation file %s\n", a.time,
+           oa.time, oa.path.c_str());
+    return false;
+}
+
 // Intervals are relative to the previous annotation written. An annotation
 // whose code field is 0 (the null annotation, and codes that are 0 in the
-// field's 6 bits, such as 64) always goes out as a SKIP and an interval of
+// field's 6 bits, such as 64) always goes out as SKIPs and an interval of
 // 1, so that its word can never be the end word 0; an interval that does
-// not fit in 10 bits goes out as a SKIP and an interval of 0.
+// not fit in 10 bits goes out as SKIPs and an interval of 0.
 bool write(OutputAnnotator &oa, const WFDB_Annotation &a) {
     unsigned char out[6 + 2 * 5 + 255 + 1];
     size_t n = 0;
@@ -124,7 +144,16 @@ bool write(OutputAnnotator &oa, const WFDB_Annotation &a) {
         put_le16(out + n, w & 0xFFFF);
         n += 2;
     };
+    bool skips_written = true;
     auto skip = [&](long interval) {
+        while (interval > kMaxSkipStep || interval < -kMaxSkipStep) {
+            long part = interval > 0 ? kMaxSkipStep : -kMaxSkipStep;
+            unsigned char one[6];
+            put_le16(one, kSkip << 10);
+            put_pdp32(one + 2, part);
+            if (!write_bytes(oa, one, sizeof one)) skips_written = false;
+            interval -= part;
+        }
         word(kSkip << 10);
         put_pdp32(out + n, interval);
         n += 4;
@@ -150,7 +179,7 @@ bool write(OutputAnnotator &oa, const WFDB_Annotation &a) {
         n += len;
         if (len & 1) out[n++] = 0;
     }
-    return write_bytes(oa, out, n);
+    return write_bytes(oa, out, n) && skips_written;
 }
 
 void finish(OutputAnnotator &oa) {
@@ -161,6 +190,6 @@ void finish(OutputAnnotator &oa) {
 }  // namespace
 
 const InputCodec kMitInput = {start, read};
-const OutputCodec kMitOutput = {write, finish};
+const OutputCodec kMitOutput = {write, finish, holds_time};
 
 }  // namespace wfdb

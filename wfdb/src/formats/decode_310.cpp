@@ -40,8 +40,9 @@ int tail310(const unsigned char *in, size_t bytes, WFDB_Sample *out, int *known)
     return 1;
 }
 
-// From three bytes the second sample's ten bits are there too, but it is
-// not delivered: its word is incomplete.
+// Each sample needs the bytes its ten bits lie in: the first two for the
+// first, the first three for the second (bits 10-19). A file cut in the
+// last word still gives both.
 int tail311(const unsigned char *in, size_t bytes, WFDB_Sample *out, int *known) {
     *known = 0;
     if (bytes < 2) return 0;
@@ -51,7 +52,7 @@ int tail311(const unsigned char *in, size_t bytes, WFDB_Sample *out, int *known)
         out[1] = ten_bits((in[0] | (in[1] << 8) | (in[2] << 16)) >> 10);
         *known = 2;
     }
-    return 1;
+    return *known;
 }
 
 }  // namespace

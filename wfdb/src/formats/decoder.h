@@ -30,6 +30,9 @@ public:
     // Positions the source at frame t. false: no such frame or a failed
     // seek; reads then fail until the next successful seek.
     virtual bool seek(long t) = 0;
+    // The frames the stream holds, as its own header states them; -1 when
+    // it does not say.
+    virtual long frames() const { return -1; }
 };
 
 // What a compressed file must hold to be read as a signal group.

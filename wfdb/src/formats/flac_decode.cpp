@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -91,6 +92,12 @@ public:
     }
 
     const char *failure() const override { return reported_; }
+
+    // STREAMINFO's count of samples per channel, in whole frames.
+    long frames() const override {
+        uint64_t frames = total_ / static_cast<uint64_t>(spf_);
+        return total_ > 0 && frames <= static_cast<uint64_t>(LONG_MAX) ? static_cast<long>(frames) : -1;
+    }
 
     bool seek(long t) override {
         stop_worker();

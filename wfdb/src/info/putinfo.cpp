@@ -1,6 +1,8 @@
 // putinfo and setinfo: adding info strings to the .info file that setinfo
 // opened, or else to the header written last.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include <wfdb/wfdb.h>
@@ -16,6 +18,11 @@ namespace {
 std::FILE *&info_file() {
     static std::FILE **file = new std::FILE *(nullptr);
     return *file;
+}
+
+std::string &info_file_name() {
+    static std::string *name = new std::string;
+    return *name;
 }
 
 void close_info_file() {
@@ -43,8 +50,11 @@ int putinfo(char *info) {
         report("putinfo: caller has not specified a record name\n");
         return -1;
     }
-    std::fprintf(target, "#%s\r\n", info ? info : "");
-    std::fflush(target);
+    if (std::fprintf(target, "#%s\r\n", info ? info : "") < 0 || std::fflush(target) != 0) {
+        const char *name = info_file() ? info_file_name().c_str() : output_header_name().c_str();
+        report("putinfo: write error in %s (%s)\n", name, std::strerror(errno));
+        return -1;
+    }
     return 0;
 }
 
@@ -57,6 +67,7 @@ int setinfo(char *record) {
     // The file is appended to, in the current directory.
     std::string name = std::string(record) + ".info";
     info_file() = std::fopen(name.c_str(), "ab");
+    info_file_name() = name;
     if (info_file() == nullptr) {
         report("setinfo: can't create info file for record %s\n", record);
         return -1;

@@ -1,10 +1,13 @@
 // wfdb_getvecs and wfdb_getframes: runs of getvec or getframe calls in one.
 // Frames that need no check are copied straight out of the groups' decoded
-// blocks, when no group is skewed; every other read (a refill, a length or
-// checksum check, the end of the data, a skew window, a segment boundary, a
-// resolution mode, a read at frame 0 of a group with a prolog) is one
-// ordinary call, so results, codes and messages are those of n single calls.
+// blocks, when no group is skewed (in high resolution with equal samples
+// per frame, each frame as the vectors of its samples); every other read
+// (a refill, a length or checksum check, the end of the data, a skew
+// window, a segment boundary, a resolution mode, a read at frame 0 of a
+// group with a prolog) is one ordinary call, so results, codes and
+// messages are those of n single calls.
 #include <algorithm>
+#include <climits>
 
 #include <wfdb/wfdb.h>
 
@@ -15,6 +18,9 @@
 namespace wfdb::input {
 namespace {
 
+// Frames decoded at a time for high-resolution runs.
+constexpr long kHeldRunFrames = 64;
+
 // Frames the groups can all give straight from their blocks, at most n
 // (none without such groups: a segment boundary may have changed them).
 long run_length(const InputState &st, long n) {
@@ -23,11 +29,43 @@ long run_length(const InputState &st, long n) {
     return n;
 }
 
+// High resolution with every signal at ISPFMAX samples per frame (EDF
+// files): whole frames from the blocks, each handed out as ISPFMAX vectors,
+// vector k taking sample k of every signal. At most `vectors` vectors, at a
+// frame boundary; returns how many were written.
+long take_sample_rows(InputState &st, WFDB_Sample *out, long vectors) {
+    const long m = st.spf_max;
+    const size_t nsig = st.signals.size();
+    long n = run_length(st, std::min(vectors / m, kHeldRunFrames));
+    if (n <= 0) return 0;
+    const size_t values = static_cast<size_t>(st.values);
+    st.held_run.resize(static_cast<size_t>(n) * values);
+    WFDB_Sample *frames = st.held_run.data();
+    WFDB_Sample *into = frames;
+    for (FileGroup *g : st.run_groups) {
+        g->take_frames(into, n, st.values);
+        into += g->values();
+    }
+    for (long f = 0; f < n; f++) {
+        const WFDB_Sample *frame = frames + static_cast<size_t>(f) * values;
+        for (long k = 0; k < m; k++, out += nsig) {
+            const WFDB_Sample *sample = frame + k;
+            for (size_t i = 0; i < nsig; i++) out[i] = sample[i * static_cast<size_t>(m)];
+        }
+    }
+    // As after the single reads: the last frame held, wholly handed out.
+    std::copy_n(frames + static_cast<size_t>(n - 1) * values, values, st.frame.data());
+    st.frame_status = static_cast<int>(nsig);
+    count_some(st.frames, n);
+    return n * m;
+}
+
 long read_run(WFDB_Sample *out, long nframes, int *status, bool vectors) {
     InputState &st = state();
     // Rows of the size one call writes when the run starts.
     const long stride = vectors ? static_cast<long>(st.signals.size()) : st.values;
     const bool runs = out != nullptr && (!vectors || st.vectors_are_frames);
+    const bool sample_rows = out != nullptr && vectors && st.held_vectors && st.same_spf;
     long done = 0;
     int last = 0;
     while (done < nframes) {
@@ -43,6 +81,14 @@ long read_run(WFDB_Sample *out, long nframes, int *status, bool vectors) {
                     values += g->values();
                 }
                 count_some(st.frames, n);
+                done += n;
+                last = static_cast<int>(st.signals.size());
+                continue;
+            }
+        }
+        if (sample_rows && st.sample_in_frame >= st.spf_max && (st.frames != 0 || !st.prolog)) {
+            long n = take_sample_rows(st, row, nframes - done);
+            if (n > 0) {
                 done += n;
                 last = static_cast<int>(st.signals.size());
                 continue;
@@ -70,7 +116,15 @@ extern "C" long wfdb_getframes(WFDB_Sample *out, long nframes, int *status) {
 extern "C" long wfdb_getvecs_hint(void) {
     using namespace wfdb::input;
     InputState &st = state();
-    if (st.segments.active || !st.vectors_are_frames || st.run_groups.empty()) return -1;
+    // High resolution with equal samples per frame: vectors, ISPFMAX a frame.
+    long per_frame = 1;
+    if (!st.vectors_are_frames) {
+        if (!st.held_vectors || !st.same_spf || st.segments.active) return -1;
+        per_frame = st.spf_max;
+    }
+    // A multi-segment record reads to the end of its layout's last segment.
+    if (st.segments.active) return st.segments.total;
+    if (st.run_groups.empty()) return -1;
     // Reading ends with the shortest file.
     long hint = -1;
     for (const FileGroup *g : st.run_groups) {
@@ -78,5 +132,5 @@ extern "C" long wfdb_getvecs_hint(void) {
         if (frames < 0) return -1;
         if (hint < 0 || frames < hint) hint = frames;
     }
-    return hint;
+    return hint > LONG_MAX / per_frame ? LONG_MAX : hint * per_frame;
 }

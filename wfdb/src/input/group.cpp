@@ -453,6 +453,9 @@ int FileGroup::seek(long t) {
 }
 
 long FileGroup::frames_hint() const {
+    // A compressed file's size says nothing of its frames; its stream's
+    // header does.
+    if (source_) return source_->frames();
     // A remote file's length is known from its first answer, so counting
     // need not fetch its pages a second time.
     long length = file_length(file_);

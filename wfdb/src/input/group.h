@@ -155,8 +155,10 @@ public:
         base_ = rd_;
     }
     // Frames the file can hold from sample 0 on, from its size and the
-    // frame layout (a last partial unit counted whole); -1 for a file of
-    // unknown length (a pipe, standard input).
+    // frame layout (a last partial unit counted whole), or for a
+    // compressed file the frames its stream's header states; -1 for a file
+    // of unknown length (a pipe, standard input, a stream that does not
+    // state it).
     long frames_hint() const;
 
 private:

@@ -82,7 +82,12 @@ int open_segment(int k) {
         groups.push_back(null_segment_group(seg.nsamp));
     } else {
         Header h;
-        if (read_header(seg.name.c_str(), h, HeaderUse::segment) < 0) return -1;
+        int status = read_header(seg.name.c_str(), h, HeaderUse::segment);
+        // A segment's header sets the frequency to its frame rate; the
+        // record's, in high resolution a multiple of it, stays (seeks and
+        // time conversions are in its samples).
+        update_sfreq();
+        if (status < 0) return -1;
         // A fixed layout has the same signals, frame for frame, in every
         // segment; anything else could not be read into the caller's
         // buffers.
@@ -92,6 +97,8 @@ int open_segment(int k) {
                 if (h.signals[i].spf != st.signals[i].line.spf) return -1;
                 signal_groups[i] = static_cast<int>(h.signals[i].group);
             }
+            sg.descriptions.clear();
+            for (const SignalLine &line : h.signals) sg.descriptions.push_back(line.desc);
         }
         size_t first = 0;
         while (first < h.signals.size()) {

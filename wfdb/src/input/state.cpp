@@ -18,6 +18,7 @@ void close_signals() {
     st.direct = st.direct_vectors = nullptr;
     st.run_groups.clear();
     st.resampler = Resampler();
+    st.sample_buffer = SampleBuffer();
     signals_changed();
 }
 
@@ -75,7 +76,15 @@ void signals_changed_resampling() {
 }
 
 void update_sfreq_after_header(const Header &h) {
-    if (h.edf && state().signals.empty()) return;
+    if (h.edf && state().signals.empty()) {
+        // The header alone describes the record as its signals will be
+        // read: every sample of the fastest signal, so that the record's
+        // length (strtim("e")) is in those samples too.
+        int spfmax = 1;
+        for (const SignalLine &s : h.signals) spfmax = std::max(spfmax, s.spf);
+        params().ispfmax = spfmax;
+        return;
+    }
     update_sfreq();
 }
 
@@ -95,6 +104,7 @@ namespace wfdb {
 
 void input_quit() {
     input::close_signals();
+    input::state().reported_skews.clear();
     header_quit();
 }
 

@@ -1,9 +1,11 @@
 // Getting buffered samples onto disk: when a buffer fills, when a header
 // is written or wfdbflush is called, and when the outputs are closed
 // (reopening outputs, wfdbquit, library unload, process exit).
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
+#include "messages.h"
 #include "output.h"
 #include "output/output_state.h"
 #include "path.h"
@@ -11,16 +13,27 @@
 namespace wfdb {
 namespace {
 
+// Keeps the reason of the first failure: later ones follow from it.
+void note_write_error(OutputGroup &g) {
+    if (!g.write_error) g.write_errno = errno;
+    g.write_error = true;
+}
+
 void write_bytes(OutputGroup &g, const unsigned char *bytes, size_t n) {
-    if (n > 0 && std::fwrite(bytes, 1, n, g.file) != n) g.write_error = true;
+    if (n > 0 && std::fwrite(bytes, 1, n, g.file) != n) note_write_error(g);
 }
 
 // Hands the buffered frames of a compressed group to its sink.
 void drain_to_sink(OutputGroup &g) {
     unsigned char *begin = g.buffer.data();
     size_t frames = static_cast<size_t>(g.enc.out - begin) / (g.values_per_frame * sizeof(WFDB_Sample));
-    if (!g.sink->write(reinterpret_cast<const WFDB_Sample *>(begin), frames)) g.write_error = true;
+    if (!g.sink->write(reinterpret_cast<const WFDB_Sample *>(begin), frames)) note_write_error(g);
     g.enc.out = begin;
+}
+
+void close_group_file(OutputGroup &g) {
+    if (!close_file(g.file)) note_write_error(g);
+    g.file = nullptr;
 }
 
 // Writes what remains, completing an unfinished packing group with zero
@@ -30,10 +43,9 @@ void finish_group(OutputGroup &g) {
     if (g.sink) {
         // The stream's last block and its completed header.
         drain_to_sink(g);
-        if (!g.sink->finish()) g.write_error = true;
+        if (!g.sink->finish()) note_write_error(g);
         g.sink.reset();
-        close_file(g.file);
-        g.file = nullptr;
+        close_group_file(g);
         return;
     }
     unsigned char *begin = g.buffer.data();
@@ -49,11 +61,16 @@ void finish_group(OutputGroup &g) {
             write_bytes(g, pad.data(), pad.size());
         }
     }
-    close_file(g.file);
-    g.file = nullptr;
+    close_group_file(g);
 }
 
 }  // namespace
+
+bool report_write_error(const OutputGroup &g, const char *caller) {
+    if (!g.write_error) return true;
+    report("%s: write error in signal file %s (%s)\n", caller, g.name.c_str(), std::strerror(g.write_errno));
+    return false;
+}
 
 void flush_group(OutputGroup &g, FlushKind kind) {
     if (g.file == nullptr) return;
@@ -62,7 +79,7 @@ void flush_group(OutputGroup &g, FlushKind kind) {
         // stream is completed when the outputs close (a FLAC stream cannot
         // be continued once completed).
         drain_to_sink(g);
-        if (kind == FlushKind::durable) std::fflush(g.file);
+        if (kind == FlushKind::durable && std::fflush(g.file) != 0) note_write_error(g);
         return;
     }
     unsigned char *begin = g.buffer.data();
@@ -85,30 +102,40 @@ void flush_group(OutputGroup &g, FlushKind kind) {
             if (!g.write_error) std::fseek(g.file, -static_cast<long>(tail_bytes), SEEK_CUR);
         }
     }
-    std::fflush(g.file);
+    if (std::fflush(g.file) != 0) note_write_error(g);
 }
 
-void flush_output_signals() {
-    for (auto &g : output_state().groups) flush_group(*g, FlushKind::durable);
+bool flush_output_signals(const char *caller) {
+    bool sound = true;
+    for (auto &g : output_state().groups) {
+        flush_group(*g, FlushKind::durable);
+        if (!report_write_error(*g, caller)) sound = false;
+    }
+    return sound;
 }
 
-void close_output_signals() {
+bool close_output_signals(const char *caller) {
     OutputState &st = output_state();
-    for (auto &g : st.groups) finish_group(*g);
+    bool sound = true;
+    for (auto &g : st.groups) {
+        finish_group(*g);
+        if (!report_write_error(*g, caller)) sound = false;
+    }
     st.groups.clear();
     st.signals.clear();
     st.values_per_frame = 0;
     st.ostime = 0;
+    return sound;
 }
 
 void output_quit() {
-    close_output_signals();
+    close_output_signals("wfdbquit");
     close_output_header();
 }
 
 }  // namespace wfdb
 
 extern "C" void wfdbflush(void) {
-    wfdb::flush_output_signals();
+    wfdb::flush_output_signals("wfdbflush");
     if (std::FILE *header = wfdb::output_header()) std::fflush(header);
 }

@@ -1,6 +1,7 @@
 // Opening output signals: from the header of an existing record (osigopen)
 // or from the caller's descriptions (osigfopen).
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -92,9 +93,10 @@ int open_signals(const std::vector<OutputSignal> &specs, const char *caller) {
                 g->file = create_output_file(nullptr, sig.fname.c_str());
                 if (g->file == nullptr) {
                     report("%s: can't open %s\n", caller, sig.fname.c_str());
-                    close_output_signals();
+                    close_output_signals(caller);
                     return -3;
                 }
+                g->name = sig.fname;
                 g->to_stdout = g->file == stdout;
                 if (!g->to_stdout) std::setvbuf(g->file, nullptr, _IONBF, 0);
             }
@@ -119,8 +121,13 @@ int open_signals(const std::vector<OutputSignal> &specs, const char *caller) {
         OutputGroup &g = *st.groups[k];
         set_up_group(g, st.signals);
         if (g.file != nullptr && writes_through_sink(g.fmt) && !open_sink(g, caller)) {
-            close_output_signals();
-            return -2;
+            // A stream whose first bytes cannot be written is a file that
+            // cannot be opened for output, not a bad description.
+            bool unwritable = std::ferror(g.file) != 0;
+            if (unwritable)
+                report("%s: write error in signal file %s (%s)\n", caller, g.name.c_str(), std::strerror(errno));
+            close_output_signals(caller);
+            return unwritable ? -3 : -2;
         }
     }
     update_frame_size(st);
@@ -136,7 +143,7 @@ int open_output_signals(const std::vector<OutputSignal> &specs, const char *call
         return open_signals(specs, caller);
     } catch (const std::bad_alloc &) {
         report("%s: can't allocate buffers for the output signals\n", caller);
-        close_output_signals();
+        close_output_signals(caller);
         return -3;
     }
 }
@@ -189,8 +196,11 @@ int osigopen(char *record, WFDB_Siginfo *siarray, unsigned int nsig) {
     if (keep) {
         record++;
     } else {
-        close_output_signals();
+        // Samples of the earlier outputs that never reached their files
+        // are the caller's to know of before anything new is opened.
+        bool completed = close_output_signals("osigopen");
         close_output_header();
+        if (!completed) return -1;
     }
     strip_hea(record);
     Header header;
@@ -238,8 +248,9 @@ int osigopen(char *record, WFDB_Siginfo *siarray, unsigned int nsig) {
 
 int osigfopen(WFDB_Siginfo *siarray, unsigned int nsig) {
     using namespace wfdb;
-    close_output_signals();
+    bool completed = close_output_signals("osigfopen");
     close_output_header();
+    if (!completed) return -1;
     if (siarray == nullptr || nsig == 0) return 0;
 
     // Every description is checked before any file is created.
@@ -275,4 +286,24 @@ int osigfopen(WFDB_Siginfo *siarray, unsigned int nsig) {
     return status < 0 ? status : static_cast<int>(nsig);
 }
 
+}
+
+namespace {
+int output_buffer_size = 0;  // setobsize; 0 = unset (BUFSIZ)
+}
+
+// The bytes written do not depend on the buffer size, so the value is only
+// kept (and given back) for programs that set it.
+extern "C" int setobsize(int size) {
+    using namespace wfdb;
+    if (!output_state().signals.empty()) {
+        report("setobsize: can't change buffer size after osig[f]open\n");
+        return -1;
+    }
+    if (size < 0) {
+        report("setobsize: illegal buffer size %d\n", size);
+        return -2;
+    }
+    output_buffer_size = size == 0 ? BUFSIZ : size;
+    return output_buffer_size;
 }

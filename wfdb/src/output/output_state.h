@@ -34,11 +34,13 @@ struct OutputSignal {
     int adczero = 0;
     int baseline = 0;
     unsigned group_index = 0;  // the group's place in OutputState::groups
+    int skew = 0;              // frames (wfdbsetskew), for the header only
 };
 
 // One signal file and the signals multiplexed into it.
 struct OutputGroup {
     std::FILE *file = nullptr;     // nullptr for a null group (format 0, "~")
+    std::string name;              // the file name, for messages
     bool to_stdout = false;
     int fmt = 0;
     int bsize = 0;
@@ -55,7 +57,8 @@ struct OutputGroup {
     EncodeState enc;               // enc.out points into buffer
     std::unique_ptr<SampleSink> sink;  // compressed formats: takes the buffered frames
     long frames = 0;               // frames written since the group opened
-    bool write_error = false;      // a write to the file failed
+    bool write_error = false;      // a write to the file failed; data are lost
+    int write_errno = 0;           // why the first failed write failed
 };
 
 struct PendingOffset {
@@ -71,6 +74,7 @@ struct OutputState {
     std::map<WFDB_Signal, PendingOffset> pending_offsets;
     unsigned long offset_calls = 0;
     std::FILE *header = nullptr;   // the last header written, open for putinfo
+    std::string header_name;       // its file name, for messages
 };
 
 OutputState &output_state();
@@ -91,8 +95,10 @@ OutputSignal output_signal(const WFDB_Siginfo &info);
 WFDB_Siginfo describe_output(const OutputSignal &signal);
 
 // Completes and closes every output signal file (pending packing groups,
-// last blocks) and forgets the output signals.
-void close_output_signals();
+// last blocks) and forgets the output signals. false when a file could not
+// be written completely, at any time since it was opened; each such file is
+// reported as `caller`'s write error, with the system's reason.
+bool close_output_signals(const char *caller);
 
 // How much of the buffered data a flush writes.
 enum class FlushKind {
@@ -100,11 +106,23 @@ enum class FlushKind {
     durable,       // header written, wfdbflush: everything complete on disk
 };
 void flush_group(OutputGroup &group, FlushKind kind);
-void flush_output_signals();
+// Flushes every output signal file for good (FlushKind::durable); false,
+// having reported as `caller`, when a file could not be written
+// completely at any time since it was opened.
+bool flush_output_signals(const char *caller);
+
+// Reports a group whose file could not be written ("%s: write error in
+// signal file %s (reason)") and returns false; true for a sound group.
+bool report_write_error(const OutputGroup &group, const char *caller);
+
+// The first line of a header: NAME NSIG FREQ[/CFREQ[(BCOUNT)]] LENGTH
+// [BASETIME [DATE]], CR LF, from the record-wide parameters.
+std::string header_record_line(const std::string &name, unsigned nsig, long length);
 
 // The output header: the file left open by the last header written, for
 // putinfo. Closing it ends putinfo's binding.
 std::FILE *output_header();
+const std::string &output_header_name();
 void close_output_header();
 
 // Record names that headers and info files may carry: letters, digits and

@@ -25,6 +25,7 @@ void start_group(OutputGroup &g, const WFDB_Sample *values, OutputState &st) {
         for (unsigned k = 0; k < g.nsig; k++)
             for (int c = 0; c < g.spf[k]; c++)
                 report("putvec: write error in signal %d\n", static_cast<int>(g.first_signal + k));
+        report_write_error(g, "putvec");
         return -1;
     }
     return status < 0 ? status : 0;
