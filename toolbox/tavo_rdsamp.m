@@ -7,12 +7,21 @@ function [signals, fs, t, info] = tavo_rdsamp(record, varargin)
 %
 %   Reads the record named RECORD, found on the database path (the
 %   environment variable WFDB, see TAVO_getwfdb), into SIGNALS: one column
-%   per signal, one row per sample.
+%   per signal, one row per sample. The rows are those TAVO_getvec(NSIG)
+%   reads from the start of the record, whatever its kind: a record with
+%   skewed signals gives its length less the largest skew, a multi-segment
+%   record every segment, an EDF file (RECORD its file name) every data
+%   record. Signals in format 8 (differences) are read from the start also
+%   for a later FROM, so that every part has the values of a whole read.
+%   A record that cannot be read whole is an error naming it: a signal file
+%   the header names that cannot be opened, or a read that ends on a
+%   failure (a file cut short, a checksum error, a missing segment).
 %
 %   Options (names in any case):
 %     'From'      where reading starts (default: the start of the record)
-%     'To'        where reading stops, that sample excluded (default: the
-%                 end of the record; a TO beyond the end reads to the end)
+%     'To'        where reading stops, that sample excluded (default, or
+%                 'e': the end of the record; a TO beyond the end reads to
+%                 the end)
 %                 FROM and TO are seconds from the start of the record, an
 %                 elapsed time as TAVO_timstr prints it ('0:07', '1:02:03.5'),
 %                 an absolute time '[hh:mm:ss dd/mm/yyyy]' or '[hh:mm:ss]'
@@ -20,7 +29,8 @@ function [signals, fs, t, info] = tavo_rdsamp(record, varargin)
 %     'Signals'   the signals to read, in this order: numbers counted from 1
 %                 (the columns of the whole result), or descriptions (a
 %                 string or a cell array of strings; each names the first
-%                 signal with that description). Default: all.
+%                 signal with that description, trailing blanks ignored).
+%                 Default: all.
 %     'Physical'  true (default): physical units, (adc - baseline) / gain
 %                 as TAVO_aduphys converts them (to within an ulp; a gain
 %                 of 0 counts as 200), invalid samples as NaN. false: ADC
@@ -28,6 +38,8 @@ function [signals, fs, t, info] = tavo_rdsamp(record, varargin)
 %     'HighRes'   false (default): one row per frame, a signal with several
 %                 samples per frame gives their mean. true: one row per
 %                 sample of the fastest signal, slower signals repeat.
+%                 The mode is set after the record is opened, so it holds
+%                 for EDF files too (whose opening selects high resolution).
 %
 %   FS is the sampling frequency of the rows in Hz; T the time of each row
 %   in seconds from the start of the record (a column). INFO is a struct:
@@ -36,7 +48,8 @@ function [signals, fs, t, info] = tavo_rdsamp(record, varargin)
 %                signals read, in the order of the columns
 %     fs         FS
 %     from, to   the samples read: from FROM up to TO, TO excluded
-%     basetime   the record's base time 'hh:mm:ss', '' when it has none
+%     basetime   the record's base time 'hh:mm:ss' ('hh:mm:ss.mmm' when it
+%                has milliseconds), '' when it has none
 %     basedate   the record's base date 'dd/mm/yyyy', '' when it has none
 %   A record without signals gives a 0-by-0 SIGNALS.
 %
