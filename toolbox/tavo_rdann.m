@@ -101,17 +101,11 @@ keep = sample >= from & sample < to;
 if ~isempty(types)
   keep = keep & ismember(type, types);
 end
-if ~all(keep)
-  sample = sample(keep);
-  anntyp = anntyp(keep);
-  subtyp = subtyp(keep);
-  chan = chan(keep);
-  num = num(keep);
-  type = type(keep);
-  aux = aux(keep);
-end
 ann = struct('sample', sample, 'time', sample / fs, 'type', {type}, 'anntyp', anntyp, ...
              'subtyp', subtyp, 'chan', chan, 'num', num, 'aux', {aux});
+if ~all(keep)
+  ann = structfun(@(column) column(keep), ann, 'UniformOutput', false);
+end
 end
 
 function names = type_names(caller, types)

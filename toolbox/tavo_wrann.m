@@ -80,24 +80,14 @@ else
 end
 
 [~, order] = sortrows([sample chan num]);
-sample = sample(order);
-anntyp = anntyp(order);
-subtyp = subtyp(order);
-chan = chan(order);
-num = num(order);
-aux = aux(order);
-if n > 0 && sample(1) == 0 && anntyp(1) == 22
+a = struct('time', num2cell(sample(order)), 'anntyp', num2cell(anntyp(order)), ...
+           'subtyp', num2cell(subtyp(order)), 'chan', num2cell(chan(order)), ...
+           'num', num2cell(num(order)), 'aux', aux(order));
+if n > 0 && a(1).time == 0 && a(1).anntyp == 22
   % Leading NOTEs at sample 0 are read as label definitions up to the
   % first null annotation: one before them keeps them annotations.
-  sample = [0; sample];
-  anntyp = [0; anntyp];
-  subtyp = [0; subtyp];
-  chan = [0; chan];
-  num = [0; num];
-  aux = [{''}; aux];
+  a = [struct('time', 0, 'anntyp', 0, 'subtyp', 0, 'chan', 0, 'num', 0, 'aux', ''); a];
 end
-a = struct('time', num2cell(sample), 'anntyp', num2cell(anntyp), 'subtyp', num2cell(subtyp), ...
-           'chan', num2cell(chan), 'num', num2cell(num), 'aux', aux);
 TAVO_annopen(record, struct('name', annotator, 'stat', 'WFDB_WRITE'));
 TAVO_putann(0, a);
 TAVO_annopen(record, struct('name', {}, 'stat', {}));  % completes the file
