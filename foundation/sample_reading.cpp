@@ -12,12 +12,18 @@ namespace tavo {
 
 namespace {
 
-// Counting pass of the one-input form: vectors from the start of the
-// record, always counted with getvec; *ended gets the code that ends it.
-mwSize count_vectors(WFDB_Sample *buffer, int *ended) {
+// Counting pass of the one-input form: the reads from the start of the
+// record, each counted with the call that will read it (getframe counts
+// frames: in the high resolution getvec gives more vectors than there
+// are frames); *ended gets the code that ends it.
+mwSize count_reads(WFDB_Sample *buffer, ReadKind kind, int *ended) {
     isigsettime(0);
     mwSize count = 0;
-    while ((*ended = getvec(buffer)) > 0) count++;
+    if (kind == ReadKind::vector) {
+        while ((*ended = getvec(buffer)) > 0) count++;
+    } else {
+        while ((*ended = getframe(buffer)) > 0) count++;
+    }
     isigsettime(0);
     return count;
 }
@@ -179,7 +185,7 @@ void read_sample_matrix(int nrhs, const mxArray *prhs[], mxArray **result, ReadK
 #endif
     mwSize nsamp;
     if (nrhs == 1) {
-        nsamp = count_vectors(sample_buffer(nsig, kind), &ended);
+        nsamp = count_reads(sample_buffer(nsig, kind), kind, &ended);
     } else {
         nsamp = count_arg(prhs[1], "NSAMP");
         if (nrhs == 3) {

@@ -7,12 +7,21 @@ function [signals, fs, t, info] = tavo_rdsamp(record, varargin)
 %
 %   Reads the record named RECORD, found on the database path (the
 %   environment variable WFDB, see TAVO_getwfdb), into SIGNALS: one column
-%   per signal, one row per sample.
+%   per signal, one row per sample. The rows are those TAVO_getvec(NSIG)
+%   reads from the start of the record, whatever its kind: a record with
+%   skewed signals gives its length less the largest skew, a multi-segment
+%   record every segment, an EDF file (RECORD its file name) every data
+%   record. Signals in format 8 (differences) are read from the start also
+%   for a later FROM, so that every part has the values of a whole read.
+%   A record that cannot be read whole is an error naming it: a signal file
+%   the header names that cannot be opened, or a read that ends on a
+%   failure (a file cut short, a checksum error, a missing segment).
 %
 %   Options (names in any case):
 %     'From'      where reading starts (default: the start of the record)
-%     'To'        where reading stops, that sample excluded (default: the
-%                 end of the record; a TO beyond the end reads to the end)
+%     'To'        where reading stops, that sample excluded (default, or
+%                 'e': the end of the record; a TO beyond the end reads to
+%                 the end)
 %                 FROM and TO are seconds from the start of the record, an
 %                 elapsed time as TAVO_timstr prints it ('0:07', '1:02:03.5'),
 %                 an absolute time '[hh:mm:ss dd/mm/yyyy]' or '[hh:mm:ss]'
@@ -20,7 +29,8 @@ function [signals, fs, t, info] = tavo_rdsamp(record, varargin)
 %     'Signals'   the signals to read, in this order: numbers counted from 1
 %                 (the columns of the whole result), or descriptions (a
 %                 string or a cell array of strings; each names the first
-%                 signal with that description). Default: all.
+%                 signal with that description, trailing blanks ignored).
+%                 Default: all.
 %     'Physical'  true (default): physical units, (adc - baseline) / gain
 %                 as TAVO_aduphys converts them (to within an ulp; a gain
 %                 of 0 counts as 200), invalid samples as NaN. false: ADC
@@ -28,6 +38,8 @@ function [signals, fs, t, info] = tavo_rdsamp(record, varargin)
 %     'HighRes'   false (default): one row per frame, a signal with several
 %                 samples per frame gives their mean. true: one row per
 %                 sample of the fastest signal, slower signals repeat.
+%                 The mode is set after the record is opened, so it holds
+%                 for EDF files too (whose opening selects high resolution).
 %
 %   FS is the sampling frequency of the rows in Hz; T the time of each row
 %   in seconds from the start of the record (a column). INFO is a struct:
@@ -36,16 +48,17 @@ function [signals, fs, t, info] = tavo_rdsamp(record, varargin)
 %                signals read, in the order of the columns
 %     fs         FS
 %     from, to   the samples read: from FROM up to TO, TO excluded
-%     basetime   the record's base time 'hh:mm:ss', '' when it has none
+%     basetime   the record's base time 'hh:mm:ss' ('hh:mm:ss.mmm' when it
+%                has milliseconds), '' when it has none
 %     basedate   the record's base date 'dd/mm/yyyy', '' when it has none
 %   A record without signals gives a 0-by-0 SIGNALS.
 %
 %   Library state left (every toolbox function shares the one library):
 %   the record's input signals stay open, as after TAVO_isigopen, with the
 %   read position after the last row read; the resolution mode is the one
-%   chosen by 'HighRes' (TAVO_setgvmode); the sampling frequency, base time
-%   and date in force are the record's (a base time set before is
-%   replaced).
+%   chosen by 'HighRes' (TAVO_setgvmode); the sampling frequency, length,
+%   base time and date in force are the record's, as after TAVO_isigopen
+%   (while output signals are open, those of the record being written).
 %
 %   Example:
 %     [x, fs, t] = tavo_rdsamp('100', 'To', 10);
@@ -63,56 +76,74 @@ opts = tavo_options(caller, struct('from', 0, 'to', [], 'signals', [], ...
 physical = tavo_check_flag(caller, 'PHYSICAL', opts.physical);
 highres = tavo_check_flag(caller, 'HIGHRES', opts.highres);
 
+% Opening the record puts its own frequencies, length and base time in
+% force (while no output signal is open).
+[described, files] = tavo_record_facts('header', record);
+if described < 0
+  refusals = {'unable to read header file', 'incorrect header file format'};
+  error('%s: record %s cannot be opened: %s', caller, record, refusals{min(-described, 2)});
+end
+siginfo = TAVO_isigopen(record);
+nsig = numel(siginfo);
+if nsig < described
+  missing_signals_error(caller, record, files, siginfo);
+end
+% Opening an EDF file selects the high resolution: the mode is set after
+% the open.
 if highres
   TAVO_setgvmode('WFDB_HIGHRES');
 else
   TAVO_setgvmode('WFDB_LOWRES');
 end
-% The library keeps a base time and a frame rate once set; clearing the
-% one and reading the header for the other put the record's own in force.
-TAVO_setbasetime('0');
-TAVO_sampfreq(record);
-siginfo = TAVO_isigopen(record);
-nsig = numel(siginfo);
 fs = TAVO_getifreq();
-base = [];  % read from the time strings only where a time string or INFO needs it
-if ischar(opts.from) || ischar(opts.to) || nargout > 3
-  base = tavo_base_time();
-end
+[stated, skew, base_text] = tavo_record_facts('extent', nsig);
+% The rows a read from the start delivers when the files hold the whole
+% record: its length less the largest skew.
+available = stated - skew * TAVO_getspf();
+base = tavo_base_time(base_text);
 columns = signal_columns(caller, opts.signals, siginfo);
 
 from = tavo_time_arg(caller, 'FROM', opts.from, fs, base);
-if nsig == 0
-  count = 0;
-else
-  count = siginfo(1).nsamp * TAVO_getspf();
-end
-if count == 0 && nsig > 0
-  adc = TAVO_getvec(nsig);  % a header without a length: count the samples
-  count = size(adc, 1);
-else
-  adc = [];
-end
 if isempty(opts.to)
-  to = count;
+  to = Inf;
 else
-  to = min(tavo_time_arg(caller, 'TO', opts.to, fs, base), count);
-end
-if from > count
-  error('%s: FROM is after the end of the record (%d samples)', caller, count);
+  to = tavo_time_arg(caller, 'TO', opts.to, fs, base);
 end
 if to < from
   error('%s: TO is before FROM', caller);
 end
-
 if nsig == 0
+  count = 0;
   signals = zeros(0, 0);
-elseif isempty(adc)
-  signals = TAVO_getvec(nsig, to - from, from);
 else
-  signals = adc(from + 1:to, :);
+  % Format 8 stores differences: only a read from the start knows the
+  % running value, so such records are read from there.
+  start = from;
+  if any([siginfo.fmt] == 8)
+    start = 0;
+  end
+  signals = zeros(0, nsig);
+  read = false;
+  if to <= available
+    [signals, read] = read_range(caller, record, nsig, start, to);
+  end
+  if ~read && from < to
+    % The whole record, or a part that the stated length does not vouch
+    % for: every row the record holds, as TAVO_getvec(NSIG) reads them.
+    signals = read_all(caller, record, nsig);
+    available = size(signals, 1);
+    start = 0;
+  end
+  count = available;
+end
+to = min(to, count);
+if from > count
+  error('%s: FROM is after the end of the record (%d samples)', caller, count);
 end
 if nsig > 0
+  if from > start || to - start < size(signals, 1)
+    signals = signals(from - start + 1:to - start, :);
+  end
   if ~isequal(columns, 1:nsig)
     signals = signals(:, columns);
   end
@@ -156,6 +187,54 @@ if nargout > 3
 end
 end
 
+function [signals, read] = read_range(caller, record, nsig, start, to)
+% Rows START .. TO - 1, which the record's stated length covers; READ is
+% false when the files end before TO (the caller then reads what they
+% hold).
+read = true;
+try
+  signals = TAVO_getvec(nsig, to - start, start);
+catch err
+  if isempty(regexp(err.message, 'Unexpected Failure$', 'once'))
+    error('%s: record %s cannot be read: %s', caller, record, library_message(err));
+  end
+  signals = zeros(0, nsig);
+  read = false;
+end
+end
+
+function signals = read_all(caller, record, nsig)
+% Every row of the record; a read that ends on a failure (a damaged or
+% missing file, a segment that cannot be opened) is an error, not a short
+% result.
+state = warning('query', 'TAVO:getvec:ended');
+restore = onCleanup(@() warning(state));
+warning('error', 'TAVO:getvec:ended');
+try
+  signals = TAVO_getvec(nsig);
+catch err
+  error('%s: record %s cannot be read to its end: %s', caller, record, library_message(err));
+end
+end
+
+function text = library_message(err)
+% A gateway's error message without the gateway's name.
+text = regexprep(err.message, '^TAVO_\w+: ', '');
+end
+
+function missing_signals_error(caller, record, files, siginfo)
+% The header describes signals that could not be opened: their files are
+% missing or unreadable.
+opened = {siginfo.fname};
+lost = files(~ismember(files, opened));
+if isempty(lost)
+  lost = files;
+end
+lost = unique(lost, 'stable');
+error('%s: record %s: signal file %s cannot be read (%d of the %d signals opened)', ...
+      caller, record, strjoin(lost, ', '), numel(siginfo), numel(files));
+end
+
 function columns = signal_columns(caller, list, siginfo)
 % The 'Signals' option as column numbers of the whole record.
 nsig = numel(siginfo);
@@ -171,7 +250,7 @@ elseif ischar(list) || iscellstr(list)
   descriptions = {siginfo.desc};
   columns = zeros(1, numel(names));
   for k = 1:numel(names)
-    found = find(strcmp(descriptions, names{k}), 1);
+    found = find(strcmp(deblank(descriptions), deblank(names{k})), 1);
     if isempty(found)
       error('%s: SIGNALS names ''%s'', which no signal of the record has', caller, names{k});
     end

@@ -15,8 +15,14 @@ function tavo_wrann(record, annotator, ann)
 %     aux      optional cell array of aux texts of at most 254 characters,
 %              default '' (none)
 %   Other fields (time, for one) are not written. The annotations are
-%   written in time order (a stable sort on sample). RECORD and ANNOTATOR
-%   may hold letters, digits and _ ~ - only.
+%   written in order of sample, then chan, then num (a stable sort: two
+%   annotations alike in all three keep their order), the order every
+%   WFDB reader expects. A NOTE (anntyp 22, '"') at sample 0 is written
+%   so that it reads back as an annotation: a file that begins with NOTEs
+%   at sample 0 gets a null annotation (code 0, which readers skip) at
+%   sample 0 before them, since readers take leading NOTEs at sample 0 for
+%   the file's label definitions. RECORD and ANNOTATOR may hold letters,
+%   digits and _ ~ - only.
 %
 %   Library state left: opening the output annotator closes every annotator
 %   open before (output annotation files are completed then); the new file
@@ -73,10 +79,25 @@ else
   aux = repmat({''}, n, 1);
 end
 
-[sample, order] = sort(sample);
-a = struct('time', num2cell(sample), 'anntyp', num2cell(anntyp(order)), ...
-            'subtyp', num2cell(subtyp(order)), 'chan', num2cell(chan(order)), ...
-            'num', num2cell(num(order)), 'aux', aux(order));
+[~, order] = sortrows([sample chan num]);
+sample = sample(order);
+anntyp = anntyp(order);
+subtyp = subtyp(order);
+chan = chan(order);
+num = num(order);
+aux = aux(order);
+if n > 0 && sample(1) == 0 && anntyp(1) == 22
+  % Leading NOTEs at sample 0 are read as label definitions up to the
+  % first null annotation: one before them keeps them annotations.
+  sample = [0; sample];
+  anntyp = [0; anntyp];
+  subtyp = [0; subtyp];
+  chan = [0; chan];
+  num = [0; num];
+  aux = [{''}; aux];
+end
+a = struct('time', num2cell(sample), 'anntyp', num2cell(anntyp), 'subtyp', num2cell(subtyp), ...
+           'chan', num2cell(chan), 'num', num2cell(num), 'aux', aux);
 TAVO_annopen(record, struct('name', annotator, 'stat', 'WFDB_WRITE'));
 TAVO_putann(0, a);
 TAVO_annopen(record, struct('name', {}, 'stat', {}));  % completes the file
@@ -128,6 +149,20 @@ end
 %! assert([back.chan back.num back.subtyp], [0 0 0; 0 -2 0; 1 0 0; 0 0 3]);
 %! assert(back.aux, {''; ''; ''; '(AFL'});
 %! assert(back.time, back.sample / 250);
+%! assert(tavo_rdann('rec', 'again'), back);
+
+%!test
+%! % Sorted by sample, chan and num, alike annotations kept in order; NOTEs
+%! % at sample 0 read back, with their aux, as do the other annotations at 0.
+%! ann = struct('sample', [5; 0; 5; 5; 0; 5; 0], 'anntyp', [1; 1; 5; 8; 22; 28; 22], ...
+%!              'chan', [1; 1; 0; 1; 0; 1; 0], 'num', [0; 0; 0; -1; 3; 0; 3], ...
+%!              'aux', {{''; ''; ''; ''; 'first note'; '(N'; '42 CAL Calibration'}});
+%! tavo_wrann('rec', 'sorted', ann);
+%! back = tavo_rdann('rec', 'sorted');
+%! assert([back.sample back.chan back.num back.anntyp], ...
+%!        [0 0 3 22; 0 0 3 22; 0 1 0 1; 5 0 0 5; 5 1 -1 8; 5 1 0 1; 5 1 0 28]);
+%! assert(back.aux([1 2 7]), {'first note'; '42 CAL Calibration'; '(N'});
+%! tavo_wrann('rec', 'again', back);
 %! assert(tavo_rdann('rec', 'again'), back);
 
 %!test

@@ -43,4 +43,19 @@ for f = 1:numel (families)
     end
   end
 end
+% The toolbox functions' private plug-ins, built the same way into the
+% private folder beside them.
+helpers = dir (fullfile (root, 'toolbox', 'private', '*.cpp'));
+if ~isempty (helpers) && ~exist (fullfile (out, 'private'), 'dir')
+  mkdir (fullfile (out, 'private'));
+end
+for h = 1:numel (helpers)
+  fprintf ('%s\n', helpers(h).name);
+  mex ('-compatibleArrayDims', '-outdir', fullfile (out, 'private'), ...
+       ['-I' wfdb_include], ['-I' fullfile(root, 'foundation')], ...
+       'CXXFLAGS=$CXXFLAGS -std=c++17', ...
+       ['LDFLAGS=$LDFLAGS -Wl,-rpath,' wfdb_lib_dir], ...
+       fullfile (root, 'toolbox', 'private', helpers(h).name), foundation{:}, ...
+       ['-L' wfdb_lib_dir], '-lwfdb');
+end
 end

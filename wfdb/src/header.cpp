@@ -25,11 +25,28 @@ constexpr long kMajor = WFDB_MAJOR, kMinor = WFDB_MINOR, kRelease = WFDB_RELEASE
 
 struct HeaderState {
     std::unique_ptr<Header> last;  // the most recent header read successfully
+    // The segments of the last record header read (getseginfo): empty when
+    // that header was not a master header, or could not be read.
+    std::vector<WFDB_Seginfo> segments;
 };
 
 HeaderState &state() {
     static HeaderState *s = new HeaderState;
     return *s;
+}
+
+void keep_segment_table(const Header &h) {
+    std::vector<WFDB_Seginfo> &table = state().segments;
+    table.clear();
+    long start = 0;
+    for (const SegmentLine &line : h.segments) {
+        WFDB_Seginfo info{};
+        std::snprintf(info.recname, sizeof info.recname, "%s", line.name.c_str());
+        info.nsamp = line.nsamp;
+        info.samp0 = start;
+        start = line.nsamp > LONG_MAX - start ? LONG_MAX : start + line.nsamp;
+        table.push_back(info);
+    }
 }
 
 bool is_separator(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -440,6 +457,10 @@ int read_header(const char *record, Header &out, HeaderUse use) {
     st.last.reset();
     out = Header();
     if (record == nullptr) record = "";
+    // Segment names of master headers may carry the suffix.
+    std::string without_suffix = record;
+    strip_hea(without_suffix.data());
+    record = without_suffix.c_str();
     out.record = record;
 
     bool edf_file = edf::is_edf_name(record);
@@ -458,6 +479,11 @@ int read_header(const char *record, Header &out, HeaderUse use) {
         status = parser.parse();
     }
     close_file(file);
+    // The segments read as parts of a record leave its table alone.
+    if (use == HeaderUse::record && (status == 0 || out.multi_segment)) {
+        if (status == 0) keep_segment_table(out);
+        else st.segments.clear();
+    }
     if (status < 0) return status;
     st.last.reset(new Header(out));
     return 0;
@@ -495,7 +521,21 @@ int apply_base_time(const std::string &text) {
 
 const Header *last_header() { return state().last.get(); }
 
-void header_quit() { state().last.reset(); }
+void header_quit() {
+    state().last.reset();
+    state().segments.clear();
+}
+
+}  // namespace wfdb
+
+// The table is the library's: valid until the next record header is read.
+extern "C" int getseginfo(WFDB_Seginfo **segments) {
+    std::vector<WFDB_Seginfo> &table = wfdb::state().segments;
+    if (segments != nullptr) *segments = table.empty() ? nullptr : table.data();
+    return static_cast<int>(table.size());
+}
+
+namespace wfdb {
 
 void describe_signal(const SignalLine &line, WFDB_Siginfo &info) {
     info.fname = const_cast<char *>(line.fname.c_str());

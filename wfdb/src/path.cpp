@@ -386,3 +386,5 @@ char *wfdbfile(char *type, char *record) {
 }
 
 }
+
+extern "C" const char *wfdbdefwfdb(void) { return WFDB_DEFAULT_PATH; }

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -184,6 +185,22 @@ json read_samples(const json &call, bool frames) {
         out["count"] = count;
         out["final_ret"] = ret;
         if (!counting) out["rows_text"] = rows;
+    } else if (call.value("repeat", json()).is_number()) {
+        json rets = json::array(), vectors = json::array();
+        for (long i = 0; i < call["repeat"].get<long>(); i++) {
+            buffer.resize(width() + 1);
+            int ret = read(buffer.data());
+            add_ret(rets, ret);
+            if (ret > 0) {
+                json v = json::array();
+                for (size_t k = 0; k < width(); k++) v.push_back(buffer[k]);
+                vectors.push_back(v);
+            } else {
+                vectors.push_back(nullptr);
+            }
+        }
+        out["rets"] = rets;
+        out["vectors"] = vectors;
     } else {
         int ret = read(buffer.data());
         out["ret"] = ret;
@@ -247,7 +264,13 @@ std::vector<std::vector<WFDB_Sample>> rows_of(const std::string &path) {
 json write_samples(const json &call, const CallContext &context) {
     json out;
     if (call.value("repeat", json()) == "once per row") {
-        auto rows = rows_of(context.setup.data_dir + "/" + call["rows"].get<std::string>());
+        // Rows listed in the call, or in a file of rows.
+        std::vector<std::vector<WFDB_Sample>> rows;
+        if (call["rows"].is_array()) {
+            for (const json &r : call["rows"]) rows.push_back(r.get<std::vector<WFDB_Sample>>());
+        } else {
+            rows = rows_of(context.setup.data_dir + "/" + call["rows"].get<std::string>());
+        }
         json rets = json::array();
         for (auto &row : rows) {
             row.resize(row.size() + 64);  // room beyond the row, as a caller's buffer has
@@ -264,12 +287,42 @@ json write_samples(const json &call, const CallContext &context) {
     return out;
 }
 
+// A stateless function, called once per input of a batch, or once with
+// its argument.
 template <typename Fn>
 json batch(const json &call, Fn fn) {
+    if (!call.value("batch", false)) return json{{"ret", fn(call["args"][0])}};
     json results = json::array();
     for (const json &input : call["inputs"]) results.push_back(fn(input));
     return json{{"results", results}};
 }
+
+json cal_json(const WFDB_Calinfo &c) {
+    return json{{"low", c.low},          {"high", c.high},   {"scale", c.scale},
+                {"sigtype", text(c.sigtype)}, {"units", text(c.units)}, {"caltype", c.caltype}};
+}
+
+// The caller's annotator list of annopen and wfdbinit, with its strings.
+struct AnninfoArray {
+    std::vector<Text> names;
+    std::vector<WFDB_Anninfo> infos;
+    explicit AnninfoArray(const json &list) {
+        if (list.is_null()) return;
+        names.reserve(list.size());
+        for (const json &a : list) {
+            names.emplace_back(a["name"]);
+            infos.push_back(WFDB_Anninfo{names.back().get(), a["stat"].get<int>()});
+        }
+    }
+    WFDB_Anninfo *get() { return infos.empty() ? nullptr : infos.data(); }
+};
+
+template <typename Fn>
+json code_batch(const json &call, Fn fn) {
+    return batch(call, [fn](const json &in) { return json(fn(in.get<int>())); });
+}
+
+json status(int ret) { return json{{"ret", ret}}; }
 
 using Handler = std::function<json(const json &call, const json &args, CallContext &)>;
 
@@ -415,17 +468,8 @@ const std::map<std::string, Handler> &handlers() {
         {"annopen",
          [](const json &, const json &args, CallContext &) {
              Text record(args[0]);
-             std::vector<Text> names;
-             std::vector<WFDB_Anninfo> infos;
-             if (!args[1].is_null()) {
-                 names.reserve(args[1].size());
-                 for (const json &a : args[1]) {
-                     names.emplace_back(a["name"]);
-                     infos.push_back(WFDB_Anninfo{names.back().get(), a["stat"].get<int>()});
-                 }
-             }
-             return json{{"ret", annopen(record.get(), infos.empty() ? nullptr : infos.data(),
-                                         args[2].get<unsigned>())}};
+             AnninfoArray annotators(args[1]);
+             return json{{"ret", annopen(record.get(), annotators.get(), args[2].get<unsigned>())}};
          }},
         {"getann", [](const json &call, const json &, CallContext &) { return read_annotations(call); }},
         {"putann",
@@ -506,6 +550,208 @@ const std::map<std::string, Handler> &handlers() {
              wfdbquit();
              return json::object();
          }},
+        {"wfdbgetskew",
+         [](const json &, const json &args, CallContext &) {
+             return status(wfdbgetskew(args[0].get<unsigned>()));
+         }},
+        {"wfdbsetiskew",
+         [](const json &, const json &args, CallContext &) {
+             wfdbsetiskew(args[0].get<unsigned>(), args[1].get<int>());
+             return json::object();
+         }},
+        {"wfdbsetskew",
+         [](const json &, const json &args, CallContext &) {
+             wfdbsetskew(args[0].get<unsigned>(), args[1].get<int>());
+             return json::object();
+         }},
+        {"wfdbputprolog",
+         [](const json &, const json &args, CallContext &) {
+             Text prolog(args[0]);
+             return status(wfdbputprolog(prolog.get(), args[1].get<long>(), args[2].get<unsigned>()));
+         }},
+        {"setibsize",
+         [](const json &, const json &args, CallContext &) { return status(setibsize(args[0].get<int>())); }},
+        {"setobsize",
+         [](const json &, const json &args, CallContext &) { return status(setobsize(args[0].get<int>())); }},
+        {"findsig",
+         [](const json &call, const json &, CallContext &) {
+             return batch(call, [](const json &in) {
+                 Text name(in);
+                 return json(findsig(name.get()));
+             });
+         }},
+        {"sample",
+         [](const json &, const json &args, CallContext &) {
+             return status(sample(args[0].get<unsigned>(), args[1].get<long>()));
+         }},
+        {"sample_valid", [](const json &, const json &, CallContext &) { return status(sample_valid()); }},
+        {"tnextvec",
+         [](const json &, const json &args, CallContext &) {
+             return json{{"ret", tnextvec(args[0].get<unsigned>(), args[1].get<long>())}};
+         }},
+        {"getseginfo",
+         [](const json &, const json &, CallContext &) {
+             // The caller's pointer is preset, so that "unchanged" shows.
+             static WFDB_Seginfo preset;
+             WFDB_Seginfo *segments = &preset;
+             int ret = getseginfo(&segments);
+             json out{{"ret", ret}};
+             out["pointer_set_to"] = segments == nullptr ? "NULL" : segments == &preset ? "unchanged" : "array";
+             if (segments != nullptr && segments != &preset && ret > 0) {
+                 json list = json::array();
+                 for (int i = 0; i < ret; i++)
+                     list.push_back(json{{"recname", text(segments[i].recname)},
+                                         {"nsamp", segments[i].nsamp},
+                                         {"samp0", segments[i].samp0}});
+                 out["segments"] = list;
+             }
+             return out;
+         }},
+        {"setmsheader",
+         [](const json &, const json &args, CallContext &) {
+             Text record(args[0]);
+             std::vector<Text> names;
+             std::vector<char *> pointers;
+             if (!args[1].is_null()) {
+                 names.reserve(args[1].size());
+                 for (const json &n : args[1]) {
+                     names.emplace_back(n);
+                     pointers.push_back(names.back().get());
+                 }
+             }
+             return status(setmsheader(record.get(), args[1].is_null() ? nullptr : pointers.data(),
+                                       args[2].get<unsigned>()));
+         }},
+        {"wfdbinit",
+         [](const json &, const json &args, CallContext &) {
+             Text record(args[0]);
+             AnninfoArray annotators(args[1]);
+             int nsig = args[4].get<int>();
+             json out;
+             if (args[3].is_null()) {
+                 out["ret"] = wfdbinit(record.get(), annotators.get(), args[2].get<unsigned>(), nullptr,
+                                       static_cast<unsigned>(nsig));
+                 return out;
+             }
+             std::vector<WFDB_Siginfo> array(static_cast<size_t>(nsig) + 1);
+             int ret = wfdbinit(record.get(), annotators.get(), args[2].get<unsigned>(), array.data(),
+                                static_cast<unsigned>(nsig));
+             out["ret"] = ret;
+             if (ret > 0) out["siginfo"] = filled_siginfo(array, ret, nsig, true);
+             return out;
+         }},
+        {"ungetann",
+         [](const json &, const json &args, CallContext &) {
+             // Pushed annotations keep pointing at their aux: it lives on.
+             static std::vector<std::unique_ptr<AnnotationArg>> kept;
+             kept.push_back(std::make_unique<AnnotationArg>(args[1]));
+             return status(ungetann(args[0].get<unsigned>(), &kept.back()->annotation));
+         }},
+        {"annstr",
+         [](const json &call, const json &, CallContext &) {
+             return batch(call, [](const json &in) { return text(annstr(in.get<int>())); });
+         }},
+        {"strann",
+         [](const json &call, const json &, CallContext &) {
+             return batch(call, [](const json &in) {
+                 Text s(in);
+                 return json(strann(s.get()));
+             });
+         }},
+        {"setannstr",
+         [](const json &, const json &args, CallContext &) {
+             Text s(args[1]);
+             return status(setannstr(args[0].get<int>(), s.get()));
+         }},
+        {"setanndesc",
+         [](const json &, const json &args, CallContext &) {
+             Text s(args[1]);
+             return status(setanndesc(args[0].get<int>(), s.get()));
+         }},
+        {"setecgstr",
+         [](const json &, const json &args, CallContext &) {
+             Text s(args[1]);
+             return status(setecgstr(args[0].get<int>(), s.get()));
+         }},
+        {"setafreq",
+         [](const json &, const json &args, CallContext &) {
+             setafreq(args[0].get<double>());
+             return json::object();
+         }},
+        {"getafreq", [](const json &, const json &, CallContext &) { return json{{"ret", getafreq()}}; }},
+        {"wfdb_isann", [](const json &call, const json &, CallContext &) { return code_batch(call, wfdb_isann); }},
+        {"wfdb_isqrs", [](const json &call, const json &, CallContext &) { return code_batch(call, wfdb_isqrs); }},
+        {"wfdb_map1", [](const json &call, const json &, CallContext &) { return code_batch(call, wfdb_map1); }},
+        {"wfdb_map2", [](const json &call, const json &, CallContext &) { return code_batch(call, wfdb_map2); }},
+        {"wfdb_annpos", [](const json &call, const json &, CallContext &) { return code_batch(call, wfdb_annpos); }},
+        {"wfdb_ammap", [](const json &call, const json &, CallContext &) { return code_batch(call, wfdb_ammap); }},
+        {"wfdb_mamap",
+         [](const json &call, const json &, CallContext &) {
+             return batch(call, [](const json &in) { return json(wfdb_mamap(in[0].get<int>(), in[1].get<int>())); });
+         }},
+        {"wfdb_setisqrs",
+         [](const json &, const json &args, CallContext &) {
+             return status(wfdb_setisqrs(args[0].get<int>(), args[1].get<int>()));
+         }},
+        {"wfdb_setmap1",
+         [](const json &, const json &args, CallContext &) {
+             return status(wfdb_setmap1(args[0].get<int>(), args[1].get<int>()));
+         }},
+        {"wfdb_setmap2",
+         [](const json &, const json &args, CallContext &) {
+             return status(wfdb_setmap2(args[0].get<int>(), args[1].get<int>()));
+         }},
+        {"wfdb_setannpos",
+         [](const json &, const json &args, CallContext &) {
+             return status(wfdb_setannpos(args[0].get<int>(), args[1].get<int>()));
+         }},
+        {"calopen",
+         [](const json &, const json &args, CallContext &) {
+             Text name(args[0]);
+             return status(calopen(name.get()));
+         }},
+        {"newcal",
+         [](const json &, const json &args, CallContext &) {
+             Text name(args[0]);
+             return status(newcal(name.get()));
+         }},
+        {"getcal",
+         [](const json &, const json &args, CallContext &) {
+             Text desc(args[0]), units(args[1]);
+             WFDB_Calinfo cal{};
+             int ret = getcal(desc.get(), units.get(), &cal);
+             json out{{"ret", ret}};
+             if (ret == 0) out["cal"] = cal_json(cal);
+             return out;
+         }},
+        {"putcal",
+         [](const json &, const json &args, CallContext &) {
+             Text sigtype(args[0]["sigtype"]), units(args[0]["units"]);
+             WFDB_Calinfo cal{};
+             cal.low = args[0]["low"].get<double>();
+             cal.high = args[0]["high"].get<double>();
+             cal.scale = args[0]["scale"].get<double>();
+             cal.sigtype = sigtype.get();
+             cal.units = units.get();
+             cal.caltype = args[0]["caltype"].get<int>();
+             return status(putcal(&cal));
+         }},
+        {"flushcal",
+         [](const json &, const json &, CallContext &) {
+             flushcal();
+             return json::object();
+         }},
+        {"wfdbmemerr",
+         [](const json &, const json &args, CallContext &) {
+             wfdbmemerr(args[0].get<int>());
+             return json::object();
+         }},
+        {"wfdbversion", [](const json &, const json &, CallContext &) { return json{{"ret", text(wfdbversion())}}; }},
+        {"wfdbcflags", [](const json &, const json &, CallContext &) { return json{{"ret", text(wfdbcflags())}}; }},
+        {"wfdbldflags", [](const json &, const json &, CallContext &) { return json{{"ret", text(wfdbldflags())}}; }},
+        {"wfdbdefwfdb", [](const json &, const json &, CallContext &) { return json{{"ret", text(wfdbdefwfdb())}}; }},
+        {"wfdbdefwfdbcal",
+         [](const json &, const json &, CallContext &) { return json{{"ret", text(wfdbdefwfdbcal())}}; }},
         {"wfdbflush",
          [](const json &, const json &, CallContext &) {
              wfdbflush();

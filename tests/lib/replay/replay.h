@@ -25,6 +25,7 @@ struct Setup {
     std::map<std::string, std::string> env;    // set in the child (WFDB, ...)
     std::vector<std::string> unset_env;        // removed in the child
     std::string served_from;                   // over HTTP: the URL that stands for "."
+    std::string stdin_file;                    // the child's standard input, if not inherited
 };
 
 struct Result {
@@ -70,6 +71,9 @@ std::string flac_expected();
 std::string flac_writes();
 std::string edf_records();
 std::string edf_expected();
+std::string more_records();
+std::string more_expected();
+std::string more_writes();
 
 // The conditions the reference data were recorded in: the reference
 // records with WFDB ".", the corpus records with their sub-folders on the
@@ -80,6 +84,7 @@ Setup reference_setup();
 Setup corpus_setup();
 Setup flac_setup();
 Setup edf_setup();
+Setup more_setup();
 Setup scratch_setup(const std::string &name);
 
 // A fresh, empty scratch directory under the build tree.

@@ -35,6 +35,9 @@ std::string flac_expected() { return shared_dir() + "/flac/expected"; }
 std::string flac_writes() { return shared_dir() + "/flac/writes"; }
 std::string edf_records() { return shared_dir() + "/edf/records"; }
 std::string edf_expected() { return shared_dir() + "/edf/expected"; }
+std::string more_records() { return shared_dir() + "/reference-more/records"; }
+std::string more_expected() { return shared_dir() + "/reference-more/expected"; }
+std::string more_writes() { return shared_dir() + "/reference-more/writes"; }
 
 std::string read_file(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
@@ -107,6 +110,8 @@ Setup corpus_setup() { return records_setup("corpus/records", corpus_expected(),
 
 Setup edf_setup() { return records_setup("edf/records", edf_expected(), {"sub"}); }
 
+Setup more_setup() { return records_setup("reference-more/records", more_expected(), {}); }
+
 Setup flac_setup() { return records_setup("flac/records", flac_expected(), {}); }
 
 Setup scratch_setup(const std::string &name) {
@@ -127,6 +132,11 @@ namespace {
     unsetenv("WFDBCAL");
     for (const auto &name : setup.unset_env) unsetenv(name.c_str());
     for (const auto &[name, value] : setup.env) setenv(name.c_str(), value.c_str(), 1);
+    if (!setup.stdin_file.empty()) {
+        int in = open(setup.stdin_file.c_str(), O_RDONLY);
+        if (in < 0 || dup2(in, 0) < 0) _exit(7);
+        close(in);
+    }
 
     std::FILE *out = std::fopen(out_path.c_str(), "w");
     std::FILE *captured = std::tmpfile();

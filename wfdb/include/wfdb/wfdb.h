@@ -7,6 +7,11 @@
 #ifndef WFDB_WFDB_H
 #define WFDB_WFDB_H
 
+/* Programs written for the 10.5 header rely on these two (exit, calloc,
+   free, strlen, strcpy), and the memory macros below use them. */
+#include <stdlib.h>
+#include <string.h>
+
 #define WFDB_MAJOR 10
 #define WFDB_MINOR 5
 #define WFDB_RELEASE 24
@@ -85,6 +90,60 @@ typedef struct WFDB_seginfo {
     WFDB_Time nsamp, samp0;
 } WFDB_Seginfo;
 
+/* Calibration: caltype is the coupling (bit 0) plus the pulse shape. */
+#define WFDB_AC_COUPLED 0
+#define WFDB_DC_COUPLED 1
+#define WFDB_CAL_SQUARE 2
+#define WFDB_CAL_SINE 4
+#define WFDB_CAL_SAWTOOTH 6
+#define WFDB_CAL_UNDEF 8
+
+typedef struct WFDB_calinfo {
+    double low;      /* pulse low level (physical units) */
+    double high;     /* pulse high level; AC-coupled: the amplitude */
+    double scale;    /* plotting scale, physical units per cm */
+    char *sigtype;   /* matched against signal descriptions (as a prefix) */
+    char *units;     /* matched against signal units (exactly) */
+    int caltype;     /* WFDB_AC_COUPLED or WFDB_DC_COUPLED, plus the shape */
+} WFDB_Calinfo;
+
+/* Memory macros. Each is one brace-enclosed block; P is an lvalue
+   pointer, evaluated several times. MEMERR reports through the library's
+   messages and ends the process unless wfdbmemerr(0) was called. */
+#define MEMERR(P, N, S) \
+    { \
+        wfdb_error("WFDB: can't allocate (%ld*%ld) bytes for %s\n", \
+                   (long)(size_t)(N), (long)(size_t)(S), #P); \
+        if (wfdb_me_fatal()) exit(1); \
+    }
+#define SFREE(P) \
+    { \
+        if (P) { \
+            free(P); \
+            P = 0; \
+        } \
+    }
+#define SUALLOC(P, N, S) \
+    { \
+        if (!(P = calloc((N), (S)))) MEMERR(P, (N), (S)); \
+    }
+#define SALLOC(P, N, S) \
+    { \
+        SFREE(P); \
+        SUALLOC(P, (N), (S)) \
+    }
+#define SREALLOC(P, N, S) \
+    { \
+        if (!(P = realloc((P), (N) * (S)))) MEMERR(P, (N), (S)); \
+    }
+#define SSTRCPY(P, Q) \
+    { \
+        if (Q) { \
+            SALLOC(P, (size_t)strlen(Q) + 1, 1); \
+            strcpy(P, Q); \
+        } \
+    }
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -102,6 +161,18 @@ WFDB_Frequency getifreq(void);
 int setifreq(WFDB_Frequency f);
 long wfdbgetstart(WFDB_Signal s);
 int wfdbgetskew(WFDB_Signal s);
+int findsig(char *signame);
+WFDB_Sample sample(WFDB_Signal s, WFDB_Time t);
+int sample_valid(void);
+WFDB_Time tnextvec(WFDB_Signal s, WFDB_Time t);
+int setibsize(int input_buffer_size);
+void wfdbsetiskew(WFDB_Signal s, int skew);
+int wfdbinit(char *record, WFDB_Anninfo *aiarray, unsigned int nann,
+             WFDB_Siginfo *siarray, unsigned int nsig);
+
+/* Multi-segment records */
+int getseginfo(WFDB_Seginfo **segments);
+int setmsheader(char *record, char **segnames, unsigned int nsegments);
 
 /* Output signals and headers */
 int osigopen(char *record, WFDB_Siginfo *siarray, unsigned int nsig);
@@ -110,6 +181,9 @@ int putvec(WFDB_Sample *vector);
 int newheader(char *record);
 int setheader(char *record, WFDB_Siginfo *siarray, unsigned int nsig);
 void wfdbsetstart(WFDB_Signal s, long bytes);
+int setobsize(int output_buffer_size);
+void wfdbsetskew(WFDB_Signal s, int skew);
+int wfdbputprolog(char *prolog, long bytes, WFDB_Signal s);
 
 /* Annotations */
 int annopen(char *record, WFDB_Anninfo *aiarray, unsigned int nann);
@@ -121,6 +195,34 @@ void oannclose(WFDB_Annotator a);
 char *anndesc(int code);
 int strecg(char *mnemonic);
 char *ecgstr(int code);
+int ungetann(WFDB_Annotator a, WFDB_Annotation *annot);
+char *annstr(int code);
+int strann(char *mnemonic);
+int setannstr(int code, char *mnemonic);
+int setanndesc(int code, char *description);
+int setecgstr(int code, char *mnemonic);
+void setafreq(WFDB_Frequency f);
+WFDB_Frequency getafreq(void);
+
+/* The library's own copies of the <wfdb/ecgmap.h> tables */
+int wfdb_isann(int code);
+int wfdb_isqrs(int code);
+int wfdb_setisqrs(int code, int newval);
+int wfdb_map1(int code);
+int wfdb_setmap1(int code, int newval);
+int wfdb_map2(int code);
+int wfdb_setmap2(int code, int newval);
+int wfdb_ammap(int code);
+int wfdb_mamap(int code, int subtype);
+int wfdb_annpos(int code);
+int wfdb_setannpos(int code, int newval);
+
+/* Calibration */
+int calopen(char *calibration_filename);
+int getcal(char *description, char *units, WFDB_Calinfo *cal);
+int putcal(WFDB_Calinfo *cal);
+int newcal(char *calibration_filename);
+void flushcal(void);
 
 /* Frequencies, base time, time and date strings */
 WFDB_Frequency sampfreq(char *record);
@@ -161,6 +263,15 @@ void wfdbquiet(void);
 void wfdbverbose(void);
 char *wfdberror(void);
 char *wfdbversion(void);
+void wfdbmemerr(int exit_on_error);
+const char *wfdbldflags(void);
+const char *wfdbcflags(void);
+const char *wfdbdefwfdb(void);
+const char *wfdbdefwfdbcal(void);
+/* Used by MEMERR: a message printed and kept as the library's own are,
+   and whether an allocation failure ends the process. */
+void wfdb_error(const char *format, ...);
+int wfdb_me_fatal(void);
 
 /* Extensions of this library, beyond the 10.5 interface. Callers test
    WFDB_HAVE_VALUE_COUNTS before using them. */

@@ -208,9 +208,12 @@ int write_annotation(OutputAnnotator &oa, const WFDB_Annotation &a) {
     // A time the file cannot hold is refused, never wrapped.
     if (!oa.codec->holds_time(oa, a)) return -1;
     // In order when it comes after the previous one: a later time, or a
-    // higher chan or num (annotations at one time), or both at time 0.
+    // higher chan or num (annotations at one time), or both at time 0. A
+    // second annotation of the previous one's time, chan and num is in
+    // order too: no sorting would place it elsewhere.
     bool in_order = a.chan > oa.chan || a.num > oa.num || a.time > oa.time ||
-                    (a.time == 0 && oa.time == 0);
+                    (a.time == 0 && oa.time == 0) ||
+                    (a.time == oa.time && a.chan == oa.chan && a.num == oa.num);
     if (!in_order) oa.out_of_order = true;
     bool written = oa.codec->write(oa, a);
     oa.time = a.time;
@@ -224,19 +227,65 @@ int write_annotation(OutputAnnotator &oa, const WFDB_Annotation &a) {
     return 0;
 }
 
-// A file with a time resolution of its own declares it first, and a null
-// annotation ends the declaration.
-void write_label_block(OutputAnnotator &oa) {
-    double resolution = state().output_resolution;
-    if (!(resolution > 0)) return;
+// A label: a NOTE at time 0 whose aux is `text`, cut to the 255 bytes an
+// aux string holds.
+void write_label(OutputAnnotator &oa, const std::string &text) {
     unsigned char aux[kAuxSize];
-    int n = std::snprintf(reinterpret_cast<char *>(aux + 1), kAuxSize - 1,
-                          "## time resolution: %.12g", resolution);
+    size_t n = text.size() < kAuxSize - 2 ? text.size() : kAuxSize - 2;
     aux[0] = static_cast<unsigned char>(n);
+    std::memcpy(aux + 1, text.data(), n);
+    aux[n + 1] = 0;
     WFDB_Annotation note{};
     note.anntyp = kNote;
     note.aux = aux;
     write_annotation(oa, note);
+}
+
+void write_resolution_label(OutputAnnotator &oa, double resolution) {
+    char text[64];
+    std::snprintf(text, sizeof text, "## time resolution: %.12g", resolution);
+    write_label(oa, text);
+    oa.resolution = resolution;
+}
+
+// A file starts with its labels: its time resolution, if one is set, and
+// the codes whose mnemonic or description was changed in this process
+// ("code mnemonic description"). A null annotation ends them.
+void write_label_block(OutputAnnotator &oa) {
+    bool any = false;
+    double resolution = state().output_resolution;
+    if (resolution > 0) {
+        write_resolution_label(oa, resolution);
+        any = true;
+    }
+    bool header = false;
+    for (int c = 1; c <= kMaxCode; c++) {
+        if (!code_modified(c)) continue;
+        if (!header) {
+            write_label(oa, "## annotation type definitions");
+            header = true;
+        }
+        const char *description = anndesc(c);
+        // A code given a mnemonic only has no description: written as
+        // "(null)", as files have always had it.
+        write_label(oa, std::to_string(c) + " " + annstr(c) + " " + (description ? description : "(null)"));
+    }
+    if (header) {
+        write_label(oa, "## end of definitions");
+        any = true;
+    }
+    if (any) {
+        WFDB_Annotation null_annotation{};
+        write_annotation(oa, null_annotation);
+    }
+}
+
+// A resolution set after the file was opened (setafreq) is still declared
+// before the annotations, as long as none after time 0 was written.
+void declare_late_resolution(OutputAnnotator &oa) {
+    double resolution = state().output_resolution;
+    if (!(resolution > 0) || resolution == oa.resolution || oa.time != 0) return;
+    write_resolution_label(oa, resolution);
     WFDB_Annotation null_annotation{};
     write_annotation(oa, null_annotation);
 }
@@ -382,6 +431,11 @@ int getann(WFDB_Annotator an, WFDB_Annotation *annot) {
     }
     if (annot == nullptr) return -2;
     InputAnnotator &ia = *s.inputs[an];
+    if (ia.have_pushed) {
+        *annot = ia.pushed;
+        ia.have_pushed = false;
+        return 0;
+    }
     if (ia.have_next) {
         *annot = ia.next;
         ia.have_next = false;
@@ -404,6 +458,7 @@ int putann(WFDB_Annotator an, WFDB_Annotation *annot) {
         report("putann: can't write annotation file %d\n", static_cast<int>(an));
         return -2;
     }
+    declare_late_resolution(*s.outputs[an]);
     return write_annotation(*s.outputs[an], *annot);
 }
 
@@ -418,6 +473,7 @@ int iannsettime(WFDB_Time t) {
     bool any = false;
     for (auto &p : s.inputs) {
         InputAnnotator &ia = *p;
+        ia.have_pushed = false;
         // An annotator at its end starts over too: the annotations at or
         // after t are then searched from the start of the file.
         bool rewinds = !look_ahead(ia) || ia.next.time >= t;
@@ -430,6 +486,31 @@ int iannsettime(WFDB_Time t) {
     }
     return any ? 0 : -1;
 }
+
+// One annotation per input annotator can be handed back; the next getann
+// returns it, whatever its time or type.
+int ungetann(WFDB_Annotator an, WFDB_Annotation *annot) {
+    using namespace wfdb;
+    AnnotatorState &s = state();
+    if (an >= s.inputs.size()) {
+        report("ungetann: annotator %d is not initialized\n", static_cast<int>(an));
+        return -2;
+    }
+    InputAnnotator &ia = *s.inputs[an];
+    if (ia.have_pushed || annot == nullptr) {
+        if (ia.have_pushed) report("ungetann: pushback buffer is full\n");
+        report("ungetann: annotation at %ld, annotator %d not pushed back\n", annot ? annot->time : 0L,
+               static_cast<int>(an));
+        return -1;
+    }
+    ia.pushed = *annot;
+    ia.have_pushed = true;
+    return 0;
+}
+
+void setafreq(WFDB_Frequency f) { wfdb::set_output_time_resolution(f); }
+
+WFDB_Frequency getafreq(void) { return wfdb::output_time_resolution(); }
 
 void iannclose(WFDB_Annotator an) {
     if (an < wfdb::state().inputs.size()) wfdb::close_input(an);

@@ -85,6 +85,11 @@ struct InputAnnotator {
     long reads = 0;                 // annotations decoded since the open
     ReadStatus status = ReadStatus::ok;  // what ended the data, once it ended
 
+    // An annotation handed back by ungetann: the next getann returns it.
+    // Its aux pointer is the caller's.
+    bool have_pushed = false;
+    WFDB_Annotation pushed{};
+
     // Aux strings alternate between two buffers, so that the aux of the
     // annotation delivered stays valid until the next read.
     unsigned char aux[2][kAuxSize] = {};
@@ -103,6 +108,7 @@ struct OutputAnnotator {
     signed char num = 0;
     bool out_of_order = false;
     unsigned serial = 0;  // AHA: the number of the last annotation written
+    double resolution = 0;  // the time resolution its labels declared last
     long bytes = 0;       // bytes written so far
 };
 

@@ -6,6 +6,8 @@
 
 #include <wfdb/wfdb.h>
 
+#include "messages.h"
+
 namespace wfdb {
 namespace {
 
@@ -69,16 +71,23 @@ const StandardCode kStandardCodes[kMaxCode + 1] = {
     {"[49]", nullptr},
 };
 
-// The tables that labels change. They live for the whole process:
-// wfdbquit does not restore them.
+// The tables that labels and the set functions change. They live for the
+// whole process: wfdbquit does not restore them.
 struct CodeTables {
     std::string annstr[kMaxCode + 1];
+    std::string ecgstr[kMaxCode + 1];
     std::unique_ptr<std::string> description[kMaxCode + 1];  // null: none
-    char bracketed[16] = "";                                  // ecgstr's "[n]"
+    // Codes whose mnemonic or description was changed: output annotation
+    // files define them in their label block. Never cleared.
+    bool modified[kMaxCode + 1] = {};
+    // The bracketed "[n]" of codes beyond the tables, one buffer per
+    // function; room for any int.
+    char annstr_bracketed[16] = "";
+    char ecgstr_bracketed[16] = "";
 
     CodeTables() {
         for (int c = 0; c <= kMaxCode; c++) {
-            annstr[c] = kStandardCodes[c].mnemonic;
+            annstr[c] = ecgstr[c] = kStandardCodes[c].mnemonic;
             if (kStandardCodes[c].description)
                 description[c] = std::make_unique<std::string>(kStandardCodes[c].description);
         }
@@ -90,14 +99,20 @@ CodeTables &tables() {
     return *t;
 }
 
+// The absolute value of a code, as an unsigned so that INT_MIN has one.
+unsigned magnitude(int code) {
+    return code < 0 ? 0u - static_cast<unsigned>(code) : static_cast<unsigned>(code);
+}
+
 }  // namespace
 
 void set_code_label(int code, const std::string &mnemonic, const std::string &description) {
     if (code < 0 || code > kMaxCode) return;
-    CodeTables &t = tables();
-    t.annstr[code] = mnemonic;
-    t.description[code] = std::make_unique<std::string>(description);
+    setannstr(code, const_cast<char *>(mnemonic.c_str()));
+    setanndesc(code, const_cast<char *>(description.c_str()));
 }
+
+bool code_modified(int code) { return code >= 0 && code <= kMaxCode && tables().modified[code]; }
 
 unsigned char mit_to_aha(int anntyp, int subtyp) {
     switch (anntyp) {
@@ -145,21 +160,73 @@ char *anndesc(int code) {
     return d ? d->data() : nullptr;
 }
 
-// The first exact match among the standard mnemonics of codes 1..49;
-// code 0's blank never matches, so an unknown mnemonic gives 0.
-int strecg(char *mnemonic) {
-    const char *s = mnemonic ? mnemonic : "";
-    for (int c = 1; c <= wfdb::kMaxCode; c++)
-        if (std::strcmp(s, wfdb::kStandardCodes[c].mnemonic) == 0) return c;
-    return 0;
+char *annstr(int code) {
+    wfdb::CodeTables &t = wfdb::tables();
+    if (code >= 0 && code <= wfdb::kMaxCode) return t.annstr[code].data();
+    std::snprintf(t.annstr_bracketed, sizeof t.annstr_bracketed, "[%d]", code);
+    return t.annstr_bracketed;
 }
 
 char *ecgstr(int code) {
-    if (code >= 0 && code <= wfdb::kMaxCode)
-        return const_cast<char *>(wfdb::kStandardCodes[code].mnemonic);
     wfdb::CodeTables &t = wfdb::tables();
-    std::snprintf(t.bracketed, sizeof t.bracketed, "[%d]", code);
-    return t.bracketed;
+    if (code >= 0 && code <= wfdb::kMaxCode) return t.ecgstr[code].data();
+    std::snprintf(t.ecgstr_bracketed, sizeof t.ecgstr_bracketed, "[%d]", code);
+    return t.ecgstr_bracketed;
+}
+
+// The first exact match among codes 1..49; code 0 is never searched, so an
+// unknown mnemonic gives 0.
+int strann(char *mnemonic) {
+    const char *s = mnemonic ? mnemonic : "";
+    for (int c = 1; c <= wfdb::kMaxCode; c++)
+        if (wfdb::tables().annstr[c] == s) return c;
+    return 0;
+}
+
+int strecg(char *mnemonic) {
+    const char *s = mnemonic ? mnemonic : "";
+    for (int c = 1; c <= wfdb::kMaxCode; c++)
+        if (wfdb::tables().ecgstr[c] == s) return c;
+    return 0;
+}
+
+// A positive code changes its entry and marks it for the label block of
+// output files; zero or a negative code changes entry |code| unmarked.
+int setannstr(int code, char *mnemonic) {
+    unsigned c = wfdb::magnitude(code);
+    if (c > static_cast<unsigned>(wfdb::kMaxCode)) {
+        wfdb::report("setannstr: illegal annotation code %d\n", static_cast<int>(c));
+        return -1;
+    }
+    wfdb::CodeTables &t = wfdb::tables();
+    const char *s = mnemonic ? mnemonic : "";
+    if (t.annstr[c] == s) return 0;
+    t.annstr[c] = s;
+    if (code > 0) t.modified[c] = true;
+    return 0;
+}
+
+int setanndesc(int code, char *description) {
+    unsigned c = wfdb::magnitude(code);
+    if (c > static_cast<unsigned>(wfdb::kMaxCode)) {
+        wfdb::report("setanndesc: illegal annotation code %d\n", static_cast<int>(c));
+        return -1;
+    }
+    wfdb::CodeTables &t = wfdb::tables();
+    const char *s = description ? description : "";
+    if (t.description[c] && *t.description[c] == s) return 0;
+    t.description[c] = std::make_unique<std::string>(s);
+    if (code > 0) t.modified[c] = true;
+    return 0;
+}
+
+int setecgstr(int code, char *mnemonic) {
+    if (code < 0 || code > wfdb::kMaxCode) {
+        wfdb::report("setecgstr: illegal annotation code %d\n", code);
+        return -1;
+    }
+    wfdb::tables().ecgstr[code] = mnemonic ? mnemonic : "";
+    return 0;
 }
 
 }

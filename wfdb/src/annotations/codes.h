@@ -12,8 +12,13 @@ constexpr int kNote = 22;
 constexpr int kMaxCode = 49;  // ACMAX: codes above are not in the tables
 
 // A modification label read at annopen ("42 X my type"): changes the
-// annstr mnemonic and the anndesc description of one code, not ecgstr.
+// annstr mnemonic and the anndesc description of one code (as setannstr
+// and setanndesc do, so a positive code is marked), not ecgstr.
 void set_code_label(int code, const std::string &mnemonic, const std::string &description);
+
+// Whether setannstr/setanndesc (or a label read) changed this code: output
+// annotation files then define it in their label block.
+bool code_modified(int code);
 
 // MIT code (with its subtype, which tells noise from unreadable) to the
 // AHA code byte written in AHA files, and back; 0 for no AHA equivalent.

@@ -190,3 +190,11 @@ extern "C" int isigopen(char *record, WFDB_Siginfo *siarray, int nsig) {
     update_conversion_table();
     return opened;
 }
+
+// annopen, then (only if that succeeded) isigopen.
+extern "C" int wfdbinit(char *record, WFDB_Anninfo *aiarray, unsigned int nann, WFDB_Siginfo *siarray,
+                        unsigned int nsig) {
+    int status = annopen(record, aiarray, nann);
+    if (status < 0) return status;
+    return isigopen(record, siarray, static_cast<int>(nsig));
+}

@@ -4,6 +4,10 @@
 #include "header.h"
 #include "state.h"
 
+namespace {
+constexpr long kNoReportedSkew = -1L - 0x7fffffffL;  // below any int
+}
+
 extern "C" long wfdbgetstart(WFDB_Signal s) {
     using namespace wfdb::input;
     InputState &st = state();
@@ -22,6 +26,18 @@ extern "C" long wfdbgetstart(WFDB_Signal s) {
 extern "C" int wfdbgetskew(WFDB_Signal s) {
     using namespace wfdb::input;
     InputState &st = state();
-    if (s < st.signals.size()) return st.signals[s].line.skew;
-    return 0;
+    if (s >= st.signals.size()) return 0;
+    if (s < st.reported_skews.size() && st.reported_skews[s] != kNoReportedSkew)
+        return static_cast<int>(st.reported_skews[s]);
+    return st.signals[s].line.skew;
+}
+
+// Changes only what wfdbgetskew reports: the signals stay deskewed by the
+// skews of their header.
+extern "C" void wfdbsetiskew(WFDB_Signal s, int skew) {
+    using namespace wfdb::input;
+    InputState &st = state();
+    if (s >= st.signals.size()) return;
+    if (st.reported_skews.size() <= s) st.reported_skews.resize(s + 1, kNoReportedSkew);
+    st.reported_skews[s] = skew;
 }

@@ -97,6 +97,8 @@ int open_segment(int k) {
                 if (h.signals[i].spf != st.signals[i].line.spf) return -1;
                 signal_groups[i] = static_cast<int>(h.signals[i].group);
             }
+            sg.descriptions.clear();
+            for (const SignalLine &line : h.signals) sg.descriptions.push_back(line.desc);
         }
         size_t first = 0;
         while (first < h.signals.size()) {

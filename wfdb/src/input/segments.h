@@ -30,6 +30,9 @@ struct Segments {
     };
     std::vector<Source> sources;       // one per signal of the layout
     std::vector<WFDB_Sample> raw;      // a frame of the current segment
+    // Fixed layout: the descriptions of the segment being read, by which
+    // findsig names its signals.
+    std::vector<std::string> descriptions;
 
     void clear() { *this = Segments(); }
 };

@@ -18,6 +18,7 @@ void close_signals() {
     st.direct = st.direct_vectors = nullptr;
     st.run_groups.clear();
     st.resampler = Resampler();
+    st.sample_buffer = SampleBuffer();
     signals_changed();
 }
 
@@ -103,6 +104,7 @@ namespace wfdb {
 
 void input_quit() {
     input::close_signals();
+    input::state().reported_skews.clear();
     header_quit();
 }
 

@@ -33,6 +33,21 @@ struct Resampler {
     std::vector<WFDB_Sample> previous, next;
 };
 
+// The frames sample() keeps: a ring of the last kFrames getvec results
+// (times newest - count + 1 .. newest), and where getvec stood after they
+// were read, so that a later fill knows whether it may read on.
+struct SampleBuffer {
+    static constexpr long kFrames = 4096;
+    std::vector<WFDB_Sample> ring;
+    size_t width = 0;       // values per vector
+    long newest = -1;       // time of the newest vector held
+    long count = 0;         // vectors held
+    long position = -1;     // read_position() after the last fill
+    int valid = 0;          // what sample_valid() returns
+
+    WFDB_Sample *slot(long t) { return ring.data() + static_cast<size_t>(t % kFrames) * width; }
+};
+
 struct InputState {
     std::vector<InputSignal> signals;
     std::vector<std::unique_ptr<Group>> groups;
@@ -83,6 +98,11 @@ struct InputState {
 
     Resampler resampler;
     Segments segments;
+    SampleBuffer sample_buffer;
+    // Skews set by wfdbsetiskew, by signal number: what wfdbgetskew then
+    // reports (entries below INT_MIN: none set). Kept across opens, cleared by
+    // wfdbquit.
+    std::vector<long> reported_skews;
 };
 
 // Never destroyed: the library's unload still closes files through it.

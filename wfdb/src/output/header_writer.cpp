@@ -39,17 +39,19 @@ void append(std::string &text, const char *format, ...) {
 bool is_line_end(char c) { return c == '\r' || c == '\n'; }
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-std::string record_line(const char *record, const WFDB_Siginfo *siarray, unsigned nsig) {
+}  // namespace
+
+std::string header_record_line(const std::string &name, unsigned nsig, long length) {
     const RecordParams &p = params();
     // A frame frequency never set is written as the one readers assume.
     double freq = p.ffreq != 0 ? p.ffreq : WFDB_DEFFREQ;
     std::string line;
-    append(line, "%s %u %.12g", record, nsig, freq);
+    append(line, "%s %u %.12g", name.c_str(), nsig, freq);
     if ((p.cfreq > 0 && p.cfreq != freq) || p.bcount != 0) {
         append(line, "/%.12g", p.cfreq);
         if (p.bcount != 0) append(line, "(%.12g)", p.bcount);
     }
-    append(line, " %ld", nsig > 0 ? siarray[0].nsamp : 0L);
+    append(line, " %ld", length);
     if (p.btime != 0 || p.bdate != 0) {
         line += ' ';
         line += p.btime == 0 ? std::string("0:00")
@@ -59,6 +61,8 @@ std::string record_line(const char *record, const WFDB_Siginfo *siarray, unsigne
     line += "\r\n";
     return line;
 }
+
+namespace {
 
 // The byte offset written on line s: the offset of output signal s's group,
 // or else the latest one given by wfdbsetstart to any signal of the line's
@@ -99,6 +103,9 @@ std::string signal_line(const OutputState &st, const WFDB_Siginfo *siarray, unsi
     std::string line = si.fname ? si.fname : "~";
     append(line, " %d", si.fmt);
     if (si.spf > 1) append(line, "x%d", si.spf);
+    // A skew is written in samples of the signal.
+    if (s < st.signals.size() && st.signals[s].skew != 0)
+        append(line, ":%ld", static_cast<long>(st.signals[s].skew) * si.spf);
     long offset = line_offset(st, siarray, nsig, s);
     if (offset != 0) append(line, "+%ld", offset);
     append(line, " %.12g", si.gain);
@@ -178,7 +185,7 @@ int setheader(char *record, WFDB_Siginfo *siarray, unsigned int nsig) {
     }
 
     OutputState &st = output_state();
-    std::string text = record_line(record, siarray, nsig);
+    std::string text = header_record_line(record, nsig, nsig > 0 ? siarray[0].nsamp : 0L);
     for (unsigned s = 0; s < nsig; s++) text += signal_line(st, siarray, nsig, s);
     if (std::fwrite(text.data(), 1, text.size(), file) != text.size() || std::fflush(file) != 0) {
         report("newheader: write error in header file %s (%s)\n", name.c_str(), std::strerror(errno));
@@ -213,6 +220,30 @@ void wfdbsetstart(WFDB_Signal s, long bytes) {
     OutputState &st = output_state();
     if (s < st.signals.size()) st.groups[st.signals[s].group_index]->start = bytes;
     st.pending_offsets[s] = PendingOffset{bytes, ++st.offset_calls};
+}
+
+// Only what headers say: the samples are written as they are given.
+void wfdbsetskew(WFDB_Signal s, int skew) {
+    wfdb::OutputState &st = wfdb::output_state();
+    if (s < st.signals.size()) st.signals[s].skew = skew;
+}
+
+// Writes a prolog to the file of output signal s at once (ahead of the
+// samples the library still holds), and makes its length the file's byte
+// offset.
+int wfdbputprolog(char *prolog, long bytes, WFDB_Signal s) {
+    using namespace wfdb;
+    OutputState &st = output_state();
+    if (s >= st.signals.size() || bytes < 0 || (prolog == nullptr && bytes > 0)) return -1;
+    OutputGroup &g = *st.groups[st.signals[s].group_index];
+    if (g.file == nullptr) return -1;
+    long written = bytes > 0 ? static_cast<long>(std::fwrite(prolog, 1, static_cast<size_t>(bytes), g.file)) : 0;
+    wfdbsetstart(s, written);
+    if (written != bytes) {
+        report("wfdbputprolog: only %ld of %ld bytes written\n", written, bytes);
+        return -1;
+    }
+    return 0;
 }
 
 }

@@ -287,3 +287,23 @@ int osigfopen(WFDB_Siginfo *siarray, unsigned int nsig) {
 }
 
 }
+
+namespace {
+int output_buffer_size = 0;  // setobsize; 0 = unset (BUFSIZ)
+}
+
+// The bytes written do not depend on the buffer size, so the value is only
+// kept (and given back) for programs that set it.
+extern "C" int setobsize(int size) {
+    using namespace wfdb;
+    if (!output_state().signals.empty()) {
+        report("setobsize: can't change buffer size after osig[f]open\n");
+        return -1;
+    }
+    if (size < 0) {
+        report("setobsize: illegal buffer size %d\n", size);
+        return -2;
+    }
+    output_buffer_size = size == 0 ? BUFSIZ : size;
+    return output_buffer_size;
+}

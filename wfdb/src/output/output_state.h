@@ -34,6 +34,7 @@ struct OutputSignal {
     int adczero = 0;
     int baseline = 0;
     unsigned group_index = 0;  // the group's place in OutputState::groups
+    int skew = 0;              // frames (wfdbsetskew), for the header only
 };
 
 // One signal file and the signals multiplexed into it.
@@ -113,6 +114,10 @@ bool flush_output_signals(const char *caller);
 // Reports a group whose file could not be written ("%s: write error in
 // signal file %s (reason)") and returns false; true for a sound group.
 bool report_write_error(const OutputGroup &group, const char *caller);
+
+// The first line of a header: NAME NSIG FREQ[/CFREQ[(BCOUNT)]] LENGTH
+// [BASETIME [DATE]], CR LF, from the record-wide parameters.
+std::string header_record_line(const std::string &name, unsigned nsig, long length);
 
 // The output header: the file left open by the last header written, for
 // putinfo. Closing it ends putinfo's binding.
