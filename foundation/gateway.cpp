@@ -8,6 +8,7 @@
 namespace tavo {
 
 void raise(const char *message) {
+    link_interrupt_hook();
     mexErrMsgTxt(message);
     // mexErrMsgTxt does not come back; this keeps the compiler's promise.
     std::abort();

@@ -12,6 +12,10 @@
 
 namespace tavo {
 
+// Does nothing: calling it links in the registration of the host's
+// interrupt with the library (host_interrupt.cpp), which every plug-in has.
+void link_interrupt_hook();
+
 // Raises a MATLAB error with this message; never returns.
 [[noreturn]] void raise(const char *message);
 

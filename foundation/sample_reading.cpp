@@ -78,6 +78,10 @@ void read_rows(mxArray *matrix, mwSize first, ReadKind kind) {
     mwSize m = mxGetM(matrix), columns = mxGetN(matrix);
     double *out = mxGetPr(matrix);
     Runs runs(kind);
+#ifdef WFDB_HAVE_READAHEAD
+    // Remote files then fetch the rows' bytes in a few requests.
+    wfdb_readahead(static_cast<long>(m - first));
+#endif
     for (mwSize r = first; r < m;) {
         long want = static_cast<long>(m - r < static_cast<mwSize>(runs.frames) ? m - r : runs.frames);
         int status = 0;
@@ -128,6 +132,9 @@ bool read_whole_record(unsigned nsig, ReadKind kind, mxArray **result, int *ende
     constexpr long kOnePassValues = 1L << 27;  // 1 GiB of doubles
     if (nsig > 0 && hint > kOnePassValues / static_cast<long>(nsig)) return false;
     isigsettime(0);
+#ifdef WFDB_HAVE_READAHEAD
+    wfdb_readahead(hint);
+#endif
     mwSize capacity = static_cast<mwSize>(hint < 0xFFFFFFFFL ? hint : 0xFFFFFFFFL);
     mxArray *matrix = result_matrix(capacity, nsig);
     Runs runs(kind);

@@ -75,6 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     setenv("WFDB_PAGESIZE", pages[in.byte() % 7], 1);
     file = in.bytes(static_cast<size_t>(in.range(0, 70000)));
     wfdb::net::set_transport(answer);
+    wfdb::net::forget_recent();  // each input's file is another
     std::FILE *f = wfdb::net::open("http://fuzz.invalid/x.dat");
     if (f != nullptr) {
         long pos = 0;

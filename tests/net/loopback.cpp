@@ -24,7 +24,8 @@ Server::Server(const std::string &root, const Options &options) {
     std::string port_file = dir_ + "/port", log = dir_ + "/requests.log";
     std::vector<std::string> args = {"python3", TAVO_LOOPBACK_SERVER, "--root", root, "--port-file", port_file,
                                      "--log", log, "--max-requests", std::to_string(options.max_requests),
-                                     "--max-seconds", std::to_string(options.max_seconds)};
+                                     "--max-seconds", std::to_string(options.max_seconds),
+                                     "--delay-ms", std::to_string(options.delay_ms)};
     if (!options.cert.empty()) {
         args.insert(args.end(), {"--tls", options.cert, options.key});
     }

@@ -20,6 +20,7 @@ struct Options {
     std::string cert, key;  // HTTPS with this certificate and key
     int max_requests = 20000;
     int max_seconds = 120;
+    int delay_ms = 0;  // waited before every answer
 };
 
 class Server {

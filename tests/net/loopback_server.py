@@ -3,7 +3,8 @@
 
 Serves the files below --root on 127.0.0.1 (a free port, written to
 --port-file), logs one line per request to --log, and stops by itself after
---max-requests requests or --max-seconds seconds.
+--max-requests requests or --max-seconds seconds. --delay-ms MS waits MS
+milliseconds before every answer (a round trip of the internet).
 
 A first path segment "opt,NAME[=VALUE],..." selects misbehaviours for that
 request (the rest of the path names the file):
@@ -20,6 +21,11 @@ request (the rest of the path names the file):
   close=N          send the headers and N bytes of the body, then close
   stall=S          wait S seconds, then close without an answer
   slow=MS          send the body one byte every MS milliseconds
+  delay=MS         wait MS milliseconds before answering (besides --delay-ms)
+  huge=N           ignore Range: 200 with a Content-Length of N bytes, and
+                   that many zero bytes (as long as the client reads)
+  endless          ignore Range: 200 with a chunked body of zero bytes that
+                   never ends (as long as the client reads)
   auth             require HTTP Basic authentication as reader:s3cret-pw
   html404          answer missing files with a 200 HTML page
   only=NAME        the above apply only to files with that base name
@@ -43,6 +49,7 @@ class State:
     log = None
     root = ""
     max_requests = 0
+    delay = 0.0
 
 
 class FileBytes:
@@ -124,6 +131,31 @@ class Handler(BaseHTTPRequestHandler):
     def do_HEAD(self):
         self.do_GET()
 
+    def stream_zeros(self, size=None):
+        """A 200 of `size` zero bytes, or of endless chunks without a size."""
+        self.record(200, 0)
+        self.send_response(200)
+        if size is None:
+            self.send_header("Transfer-Encoding", "chunked")
+        else:
+            self.send_header("Content-Length", str(size))
+        self.end_headers()
+        block = bytes(1 << 16)
+        chunk = b"%x\r\n" % len(block) + block + b"\r\n"
+        sent = 0
+        self.close_connection = True
+        try:
+            while size is None or sent < size:
+                if size is None:
+                    self.wfile.write(chunk)
+                    sent += len(block)
+                else:
+                    part = block[:min(len(block), size - sent)]
+                    self.wfile.write(part)
+                    sent += len(part)
+        except (BrokenPipeError, ConnectionResetError):
+            pass
+
     def do_GET(self):
         nth = self.count_request()
         segments = self.path.split("?")[0].split("/")
@@ -131,6 +163,9 @@ class Handler(BaseHTTPRequestHandler):
         if len(segments) > 1 and segments[1].startswith("opt,"):
             options = parse_options(segments[1])
             segments = segments[:1] + segments[2:]
+        wait = State.delay + float(options.get("delay", "0") or 0) / 1000.0
+        if wait > 0:
+            time.sleep(wait)
         rel = "/".join(segments[1:])
         name = segments[-1]
         selected = (options.get("only", name) == name and nth >= int(options.get("from", "1") or 1))
@@ -152,6 +187,10 @@ class Handler(BaseHTTPRequestHandler):
             return
         if "status" in options and selected:
             return self.send(int(options["status"]), b"<html>error</html>\n")
+        if "endless" in options and selected:
+            return self.stream_zeros()
+        if "huge" in options and selected:
+            return self.stream_zeros(int(options["huge"]))
 
         path = os.path.join(State.root, rel)
         if ".." in segments or not os.path.isfile(path):
@@ -195,11 +234,13 @@ def main():
     parser.add_argument("--log", required=True)
     parser.add_argument("--max-requests", type=int, default=20000)
     parser.add_argument("--max-seconds", type=float, default=120)
+    parser.add_argument("--delay-ms", type=float, default=0)
     parser.add_argument("--tls", nargs=2, metavar=("CERT", "KEY"))
     args = parser.parse_args()
 
     State.root = os.path.realpath(args.root)
     State.max_requests = args.max_requests
+    State.delay = args.delay_ms / 1000.0
     State.log = open(args.log, "a")
     server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     server.daemon_threads = True

@@ -34,6 +34,7 @@ TEST(RemoteAnswers, FirstAnswerMustBeTheRangeAsked) {
     } cases[] = {
         {"bytes 0-99/250", true, ""},
         {"bytes  0-99/100", true, ""},
+        {"bytes 0-99/99", false, "nf_new: unexpected range response (bytes 0-99/99)\n"},  // last byte at the total
         {"bytes 0-99/*", false, "nf_new: unexpected range response (0-99/*)\n"},
         {"bytes 0-99", false, "nf_new: unexpected range response (bytes 0-99)\n"},
         {"items 0-99/250", false, "nf_new: unexpected range response (items 0-99/250)\n"},

@@ -85,10 +85,11 @@ void read_then_rewind(std::ostream &o) {
 
 TEST_F(RemoteFailures, BreakInMidFileEndsTheDataOnce) {
     // Every GET of 100.dat from the third on fails: the frames of the first
-    // two pages (65536 bytes, 3 bytes a frame) are read, then -3; the failed
-    // page is asked for once, and once more after the seek.
+    // two requests (a page at open, then two: 98304 bytes, 3 bytes a frame)
+    // are read, then -3; the failed request is made once, and once more
+    // after the seek.
     // A 206 of the bytes from offset 0 says so, and is refused as the
-    // answer for page 3; asked for page 1, it is right.
+    // answer for the third; asked for page 1, it is right.
     struct Case {
         const char *options;
         const char *curl_error;
@@ -97,20 +98,20 @@ TEST_F(RemoteFailures, BreakInMidFileEndsTheDataOnce) {
     } cases[] = {
         {"status=500,only=100.dat,from=3", "curl error: The requested URL returned error: 500\n", "-1", 4},
         {"close=1000,only=100.dat,from=3", "curl error: transfer closed with ", "-1", 4},
-        {"range=frombeginning,only=100.dat,from=3", "nf_get_range: unexpected range response (0-32767/1950000)", "2", 4},
-        {"range=wrongstart,only=100.dat,from=3", "nf_get_range: unexpected range response (65537-98304/1950000)", "-1", 4},
-        {"range=short,only=100.dat,from=3", "nf_get_range: requested 32768 bytes, received 32668 bytes\n", "-1", 4},
+        {"range=frombeginning,only=100.dat,from=3", "nf_get_range: unexpected range response (0-131071/1950000)", "2", 4},
+        {"range=wrongstart,only=100.dat,from=3", "nf_get_range: unexpected range response (98305-229376/1950000)", "-1", 4},
+        {"range=short,only=100.dat,from=3", "nf_get_range: requested 131072 bytes, received 130972 bytes\n", "-1", 4},
     };
     for (const Case &c : cases) {
         size_t before = server_->requests().size();
         auto run = in_child({{"WFDB", url(c.options)}}, read_then_rewind);
-        EXPECT_EQ(run.out, std::string("open 2 frames 21845 end -3 | seek 0 getvec ") + c.after_seek) << c.options;
+        EXPECT_EQ(run.out, std::string("open 2 frames 32768 end -3 | seek 0 getvec ") + c.after_seek) << c.options;
         EXPECT_EQ(run.stderr_.rfind(c.curl_error, 0), 0u) << c.options << "\n" << run.stderr_;
         std::string eof = "getvec: unexpected EOF in signal 0\ngetvec: unexpected EOF in signal 0\n"
                           "getvec: unexpected EOF in signal 1\ngetvec: unexpected EOF in signal 1\n";
         EXPECT_NE(run.stderr_.find(eof), std::string::npos) << c.options;
         if (std::string(c.options).rfind("range=short", 0) != 0) {
-            EXPECT_NE(run.stderr_.find("bytes of " + url(c.options) + "/100.dat starting at 65536\n"), std::string::npos)
+            EXPECT_NE(run.stderr_.find("bytes of " + url(c.options) + "/100.dat starting at 98304\n"), std::string::npos)
                 << c.options << "\n" << run.stderr_;
         }
         EXPECT_EQ(count_for(since(*server_, before), "100.dat"), c.requests) << c.options;
@@ -146,7 +147,7 @@ TEST_F(RemoteFailures, StalledOrSlowServersMakeFailedReadsInBoundedTime) {
         const char *expected;
     } cases[] = {
         {"stall=20,only=100.hea", "open -1"},                      // silent on the header
-        {"stall=20,only=100.dat,from=3", "open 2 frames 21845 end -3 | seek 0 getvec -1"},
+        {"stall=20,only=100.dat,from=3", "open 2 frames 32768 end -3 | seek 0 getvec -1"},
         {"slow=1500,only=100.hea", "open -1"},                     // under a byte a second
     };
     for (const Case &c : cases) {
@@ -192,6 +193,24 @@ TEST(RemoteHttps, CertificatesAreVerified) {
         auto trusted = in_child(env, read);
         EXPECT_EQ(trusted.out, local) << variable;
         EXPECT_EQ(trusted.stderr_, "") << variable;
+    }
+    // Both set: CURL_CA_BUNDLE is the file, alone; SSL_CERT_FILE is not
+    // searched beside it.
+    std::string other = dir + "/other";
+    command = "mkdir -p '" + other + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_TRUE(loopback::make_certificate(other));
+    struct Order {
+        const char *bundle, *cert_file;
+        bool trusted;
+    } orders[] = {{"cert", "other", true}, {"other", "cert", false}};
+    for (const Order &order : orders) {
+        auto file = [&](const std::string &which) { return which == "cert" ? options.cert : other + "/cert.pem"; };
+        remote::Env env = system_trust;
+        env["CURL_CA_BUNDLE"] = file(order.bundle);
+        env["SSL_CERT_FILE"] = file(order.cert_file);
+        auto run = in_child(env, read);
+        EXPECT_EQ(run.out, order.trusted ? local : "open -1 annopen -3") << order.bundle;
     }
     command = "rm -rf '" + dir + "'";
     EXPECT_EQ(std::system(command.c_str()), 0);

@@ -29,21 +29,91 @@ protected:
     }
 };
 
-TEST_F(RemoteReading, RecordReadsAsLocallyOnePagePerRequest) {
+TEST_F(RemoteReading, RecordReadsAsLocallyInGrowingRequests) {
     std::string local = local_summary("100", "atr");
     size_t before = server_->requests().size();
     auto run = in_child({{"WFDB", url()}}, [](std::ostream &o) { o << remote::read_summary("100", "atr"); });
     EXPECT_EQ(run.out, local);
     EXPECT_EQ(run.stderr_, "");
     auto requests = since(*server_, before);
-    // 1950000 bytes in pages of 32768: 60 ranged GETs, the first at open.
-    EXPECT_EQ(count_for(requests, "100.dat"), 60);
+    // 1950000 bytes read in order: one page at open, then requests that
+    // double while the reading goes on, the last cut at the file's end.
+    std::vector<std::string> ranges;
+    for (const auto &r : requests)
+        if (r.path == "/100.dat") ranges.push_back(r.range);
+    EXPECT_EQ(ranges, (std::vector<std::string>{"bytes=0-32767", "bytes=32768-98303", "bytes=98304-229375",
+                                                "bytes=229376-491519", "bytes=491520-1015807",
+                                                "bytes=1015808-1949999"}));
     EXPECT_EQ(count_for(requests, "100.hea"), 1);
     EXPECT_EQ(count_for(requests, "100.atr"), 1);
     for (const auto &r : requests) {
         EXPECT_EQ(r.method, "GET");
         EXPECT_EQ(r.status, "206") << r.path << " " << r.range;
     }
+}
+
+TEST_F(RemoteReading, AnnouncedReadsComeInFewRequests) {
+    // A whole read announced (as the gateways' count-all read does): the
+    // header once for the three opens, then the first page at the open and
+    // the rest in one request. Opened again, a seek to the last minute and
+    // 10 s announced: one request besides the open's, of the page size at
+    // least (WFDB_PAGESIZE stays the smallest request).
+    struct Case {
+        const char *page;
+        std::vector<std::string> ranges;
+    } cases[] = {
+        {"32768", {"bytes=0-32767", "bytes=32768-1949999", "bytes=0-32767", "bytes=1867776-1900543"}},
+        {"1000", {"bytes=0-999", "bytes=1000-1949999", "bytes=0-999", "bytes=1885200-1896002"}},
+    };
+    for (const Case &c : cases) {
+        size_t before = server_->requests().size();
+        auto run = in_child({{"WFDB", url()}, {"WFDB_PAGESIZE", c.page}}, [](std::ostream &o) {
+            WFDB_Siginfo s[2];
+            o << isigopen(const_cast<char *>("100"), nullptr, 0) << " " << isigopen(const_cast<char *>("100"), s, 2);
+            std::vector<WFDB_Sample> v(2 * 650001);
+            long hint = wfdb_getvecs_hint();
+            wfdb_readahead(hint);
+            int status = 0;
+            o << " hint " << hint << " read " << wfdb_getvecs(v.data(), 650001, &status) << " " << status;
+            o << " | " << isigopen(const_cast<char *>("100"), s, 2) << " seek " << isigsettime(650000 - 21600)
+              << " read " << wfdb_getvecs(v.data(), 3600, &status);
+        });
+        EXPECT_EQ(run.out, "2 2 hint 650000 read 650001 -1 | 2 seek 0 read 3600") << c.page;
+        auto requests = since(*server_, before);
+        std::vector<std::string> ranges;
+        for (const auto &r : requests)
+            if (r.path == "/100.dat") ranges.push_back(r.range);
+        EXPECT_EQ(ranges, c.ranges) << c.page;
+        EXPECT_EQ(count_for(requests, "100.hea"), 1) << c.page;
+    }
+}
+
+TEST_F(RemoteReading, HeldWindowsShareOneBound) {
+    // Twenty streams of 100.dat, each read whole in one announced window
+    // (1.9 MB): the process holds at most 32 MiB of windows, so the first
+    // streams' are dropped (a read there asks again) and the last ones'
+    // kept.
+    size_t before = server_->requests().size();
+    auto run = in_child({{"WFDB", url()}}, [&](std::ostream &o) {
+        std::vector<std::FILE *> files;
+        std::vector<char> buf(2000000);
+        for (int k = 0; k < 20; k++) {
+            std::FILE *f = wfdb::open_input_file("dat", "100");
+            if (f == nullptr) return void(o << "not opened");
+            wfdb::expect_read(f, 0, 1950000);
+            o << (std::fread(buf.data(), 1, buf.size(), f) == 1950000 ? "" : "short ");
+            files.push_back(f);
+        }
+        for (int k : {19, 18, 0}) {
+            size_t asked = server_->requests().size();
+            std::fseek(files[static_cast<size_t>(k)], 1000000, SEEK_SET);
+            o << k << ":" << std::fread(buf.data(), 1, 10, files[static_cast<size_t>(k)]) << " "
+              << server_->requests().size() - asked << " ";
+        }
+        for (std::FILE *f : files) wfdb::close_file(f);
+    });
+    EXPECT_EQ(run.out, "19:10 0 18:10 0 0:10 1 ");
+    EXPECT_EQ(count_for(since(*server_, before), "100.dat"), 20 * 2 + 1);
 }
 
 TEST_F(RemoteReading, SeeksCostAtMostOnePage) {
@@ -68,7 +138,7 @@ TEST_F(RemoteReading, PageSizesGiveTheSameAnswers) {
     struct Case {
         const char *page;
         int dat_requests;
-    } cases[] = {{"0", 1}, {"-1", 1}, {"100000", 20}, {"8192", 239}};
+    } cases[] = {{"0", 1}, {"-1", 1}, {"100000", 5}, {"8192", 8}};
     for (const Case &c : cases) {
         size_t before = server_->requests().size();
         auto run = in_child({{"WFDB", url()}, {"WFDB_PAGESIZE", c.page}},
@@ -195,10 +265,10 @@ TEST_F(RemoteReading, LibraryFunctionsAnswerWithTheUrl) {
     EXPECT_EQ(run.stderr_, "");
     auto requests = since(*server_, before);
     // 100.hea (sampfreq), .atr, .xyz; sub/100.hea (wfdbfile), then, with
-    // sub/ moved to the front, sub/sub/100.hea and sub/100.hea (isigopen)
-    // and 60 pages of sub/100.dat; getinfo: sub/100.hea, and .info and .inf
-    // in both folders.
-    EXPECT_EQ(requests.size(), 3u + 3u + 60u + 5u);
+    // sub/ moved to the front, sub/sub/100.hea (isigopen; sub/100.hea is
+    // the one just read) and 6 requests for sub/100.dat; getinfo: .info and
+    // .inf in both folders (sub/100.hea again is the one just read).
+    EXPECT_EQ(requests.size(), 3u + 2u + 6u + 4u);
 }
 
 TEST_F(RemoteReading, UrlRecordNamesAndPathComponents) {
@@ -266,7 +336,7 @@ TEST_F(RemoteReading, RedirectsAreFollowedNeverRead) {
         EXPECT_EQ(run.out, local) << code;
         EXPECT_EQ(run.stderr_, "") << code;
         // One redirect per file: its later pages are asked for where it led.
-        EXPECT_EQ(since(*server_, before).size(), 3u + 62u) << code;
+        EXPECT_EQ(since(*server_, before).size(), 3u + 1u + 6u + 1u) << code;
     }
     // An endless redirect is a missing file after five redirects.
     size_t before = server_->requests().size();
@@ -299,6 +369,57 @@ TEST_F(RemoteReading, CredentialsFromWfdbpassword) {
     auto plain = in_child({{"WFDB", url()}, {"WFDBPASSWORD", "@nosuchfile"}},
                           [](std::ostream &o) { o << remote::read_summary("100"); });
     EXPECT_EQ(plain.out, local_summary("100"));
+}
+
+TEST_F(RemoteReading, AddedRemoteFoldersAreBoundedAndForgottenAtWfdbquit) {
+    // Files found in 20 distinct remote folders (URL records): a missing
+    // name is then looked for in the 16 most recent and in the path's one
+    // component; after wfdbquit, in the component only.
+    std::string base = url();
+    size_t before = server_->requests().size();
+    std::vector<size_t> marks;
+    auto run = in_child({{"WFDB", base}}, [&](std::ostream &o) {
+        for (int k = 0; k < 20; k++) {
+            for (int twice = 0; twice < 2; twice++) {  // a folder found again is not added again
+                // (nor is its header asked for again: it was read just now)
+                std::string record = base + "/opt,only=f" + std::to_string(k) + "/100";
+                o << (wfdbfile(const_cast<char *>("hea"), const_cast<char *>(record.c_str())) ? "" : "?");
+            }
+        }
+        size_t found = server_->requests().size();
+        o << sampfreq(const_cast<char *>("nosuch")) << " " << server_->requests().size() - found;
+        wfdbquit();
+        found = server_->requests().size();
+        o << " | " << sampfreq(const_cast<char *>("nosuch")) << " " << server_->requests().size() - found;
+    });
+    EXPECT_EQ(run.out, "-1 17 | -1 1");
+    EXPECT_EQ(since(*server_, before).size(), 20u + 17u + 1u);
+}
+
+TEST_F(RemoteReading, PasswordsInUrlsAreNeverShown) {
+    // A wrong password (the open fails) and the right one (a later page
+    // fails): every message, wfdberror and the trace show "***".
+    std::string authority = server_->url().substr(7);
+    struct Case {
+        std::string base;
+        const char *password;
+        const char *expected;
+    } cases[] = {
+        {"http://reader:wrong@" + authority + "/opt,auth", "wrong", "open -1"},
+        {"http://reader:s3cret-pw@" + authority + "/opt,auth,status=500,only=100.dat,from=2", "s3cret-pw",
+         "open 2 frames 10922 end -3"},
+    };
+    for (const Case &c : cases) {
+        std::string record = c.base + "/100";
+        auto run = in_child({{"WFDB", "."}, {"WFDB_NET_DEBUG", "1"}}, [&](std::ostream &o) {
+            o << remote::read_summary(record.c_str()) << " | " << wfdberror();
+        });
+        std::string shown = c.base.substr(0, c.base.find(c.password)) + "***" + c.base.substr(c.base.find('@'));
+        EXPECT_EQ(run.out.substr(0, std::string(c.expected).size()), c.expected) << c.base;
+        EXPECT_EQ(run.out.find(c.password), std::string::npos) << run.out;
+        EXPECT_EQ(run.stderr_.find(c.password), std::string::npos) << run.stderr_;
+        EXPECT_NE(run.stderr_.find(shown + "/100"), std::string::npos) << shown << "\n" << run.stderr_;
+    }
 }
 
 TEST_F(RemoteReading, OutputNamesWithSchemesAreRefusedWithoutARequest) {

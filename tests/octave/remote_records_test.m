@@ -41,9 +41,11 @@
 %! assert (remote, local);
 
 %!test
-%! ## Counting all of record 100 over HTTP is one pass: each page of 100.dat
-%! ## (1,950,000 bytes, 32768 to a page) asked for once, not once per pass.
-%! ## Rows, codes and the reading left behind are the local ones.
+%! ## Counting all of record 100 over HTTP is one pass, and the gateway
+%! ## announces it: 100.dat (1,950,000 bytes) comes in two requests, its
+%! ## first page at the open and the rest at once; the seek back lands in
+%! ## what is held. Rows, codes and the reading left behind are the local
+%! ## ones.
 %! code = ["TAVO_isigopen ('100'); x = TAVO_getvec (2);" ...
 %!         " printf ('%d x %d, %.17g|', size (x), sum (x(:) .* (1:numel (x))'));" ...
 %!         " try, TAVO_getvec (2, 3); catch e, printf ('%s|', e.message); end;" ...
@@ -56,18 +58,18 @@
 %! [status, remote] = run_in_child (code, pwd (), getenv ("WFDB"));
 %! assert (status, 0);
 %! assert (remote, local);
-%! assert (gets () - before, 60);
+%! assert (gets () - before, 2);
 %! assert (! isempty (strfind (local, "650000 x 2")));
-%! ## A server that fails from the third page on ends the data there, as a
-%! ## file cut short would: the frames of two pages, the failure printed
-%! ## once, no page asked for again.
-%! failing = [server.url "/opt,status=500,only=100.dat,from=3/corpus/records"];
+%! ## A server that fails from the second request on ends the data there,
+%! ## as a file cut short would: the frames of the first page, the failure
+%! ## printed once, nothing asked for again.
+%! failing = [server.url "/opt,status=500,only=100.dat,from=2/corpus/records"];
 %! [status, cut] = run_in_child ("TAVO_isigopen ('100'); printf ('%d x %d|', size (TAVO_getvec (2)));", pwd (), failing);
 %! assert (status, 0);
-%! assert (! isempty (strfind (cut, "21845 x 2|")), cut);
+%! assert (! isempty (strfind (cut, "10922 x 2|")), cut);
 %! assert (numel (strfind (cut, "curl error: The requested URL returned error: 500")), 1, cut);
 %! log = fileread (fullfile (server.dir, "requests.log"));
-%! assert (numel (strfind (log, "GET\t/opt,status=500,only=100.dat,from=3/corpus/records/100.dat\t")), 3);
+%! assert (numel (strfind (log, "GET\t/opt,status=500,only=100.dat,from=2/corpus/records/100.dat\t")), 2);
 
 %!test
 %! ## Unloading the library releases libcurl; loaded again, it reads over
@@ -81,4 +83,4 @@
 %! ## Everything above came from the server.
 %! requests = numel (strfind (fileread (fullfile (server.dir, "requests.log")), "GET\t"));
 %! loopback_server (server, "stop");
-%! assert (requests > 500, "only %d requests", requests);
+%! assert (requests > 200, "only %d requests", requests);

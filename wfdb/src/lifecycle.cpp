@@ -20,6 +20,8 @@ extern "C" void wfdbquit(void) {
     wfdb::reset_params_on_quit();
     wfdb::conversion_quit();
     wfdb::restore_path_on_quit();
+    wfdb::forget_added_folders();
+    wfdb::net::forget_recent();
 }
 
 namespace {

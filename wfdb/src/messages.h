@@ -2,7 +2,12 @@
 // effect) and kept for wfdberror().
 #pragma once
 
+#include <string>
+
 namespace wfdb {
+
+// `text` with the password of every URL's user:password@ shown as ***.
+std::string hide_passwords(const std::string &text);
 
 // printf-style; the format carries its own trailing newline, as every
 // message of the library does.

@@ -26,6 +26,10 @@ namespace wfdb {
 namespace {
 
 constexpr int kMaxPathNesting = 10;
+// Remote folders that lookups add to the search list (beside the path's
+// own components): the most recent are kept, so that a missing name never
+// costs more than this many extra requests.
+constexpr size_t kMaxAddedRemoteFolders = 16;
 
 struct PathState {
     bool initialised = false;        // the path string has been set
@@ -33,6 +37,8 @@ struct PathState {
     std::string initial;             // the path as the first getwfdb() found it
     std::string current;             // what getwfdb() returns
     std::vector<std::string> search; // components, reordered by lookups
+    std::vector<std::string> components;     // of the path string, as split
+    std::vector<std::string> added_remote;   // remote folders lookups added, oldest first
     std::string last_candidate;      // the last file name any lookup built
 };
 
@@ -99,6 +105,27 @@ void set_path(const std::string &path) {
     PathState &s = state();
     s.current = path;
     s.search = split_path(path);
+    s.components = s.search;
+    s.added_remote.clear();
+}
+
+void erase_folder(std::vector<std::string> &list, const std::string &dir) {
+    auto it = std::find(list.begin(), list.end(), dir);
+    if (it != list.end()) list.erase(it);
+}
+
+// A remote folder that is not a component of the path is remembered as
+// added; beyond the bound the oldest leaves the search list.
+void note_added_folder(const std::string &dir) {
+    PathState &s = state();
+    if (dir.find("://") == std::string::npos) return;
+    if (std::find(s.components.begin(), s.components.end(), dir) != s.components.end()) return;
+    erase_folder(s.added_remote, dir);
+    s.added_remote.push_back(dir);
+    if (s.added_remote.size() > kMaxAddedRemoteFolders) {
+        erase_folder(s.search, s.added_remote.front());
+        s.added_remote.erase(s.added_remote.begin());
+    }
 }
 
 void ensure_initialised() {
@@ -153,6 +180,7 @@ void move_to_front(const std::string &found) {
     }
     size_t at = (!list.empty() && list[0] == "." && dir != ".") ? 1 : 0;
     list.insert(list.begin() + static_cast<long>(at), dir);
+    note_added_folder(dir);
 }
 
 // How a (type, record) pair names a file: record.type, or the one given
@@ -246,6 +274,8 @@ size_t read_block(std::FILE *file, size_t wanted) {
     return page > 0 ? std::min(wanted, static_cast<size_t>(page)) : wanted;
 }
 
+void expect_read(std::FILE *file, long from, long to) { net::expect_read(file, from, to); }
+
 std::FILE *open_input_file(const char *type, const char *record, std::string *found) {
     ensure_initialised();
     std::string base;
@@ -305,6 +335,12 @@ void strip_hea(char *record) {
 void restore_path_on_quit() {
     PathState &s = state();
     if (s.has_initial) s.current = s.initial;
+}
+
+void forget_added_folders() {
+    PathState &s = state();
+    for (const std::string &dir : s.added_remote) erase_folder(s.search, dir);
+    s.added_remote.clear();
 }
 
 }  // namespace wfdb

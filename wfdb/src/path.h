@@ -37,6 +37,10 @@ long file_length(std::FILE *file);
 // one request per page it reads, also after a seek.
 size_t read_block(std::FILE *file, size_t wanted);
 
+// A reader of `file` will read its bytes from..to-1 in order: a remote
+// file fetches them in as few requests as it may. Nothing for others.
+void expect_read(std::FILE *file, long from, long to);
+
 // Closes a file from the two functions above; standard streams are only
 // flushed. false when a write still buffered could not be completed (errno
 // then tells why).
@@ -48,5 +52,9 @@ void strip_hea(char *record);
 
 // Restores the path string to its first value (the search list is kept).
 void restore_path_on_quit();
+
+// Takes the remote folders that lookups added out of the search list
+// (wfdbquit); the path's own components keep their order.
+void forget_added_folders();
 
 }  // namespace wfdb

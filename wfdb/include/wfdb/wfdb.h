@@ -309,6 +309,22 @@ long wfdb_getframes(WFDB_Sample *out, long nframes, int *status);
    of this holds. */
 long wfdb_getvecs_hint(void);
 
+/* Read-ahead: wfdb_readahead(n) says that the next n getvec or getframe
+   calls will follow (wfdb_getvecs says so itself), so that remote signal
+   files fetch those bytes in a few large requests instead of a page at a
+   time. It changes no result. */
+#define WFDB_HAVE_READAHEAD 1
+void wfdb_readahead(long nframes);
+
+/* The host's interrupt: a hook returns non-zero while the host (MATLAB,
+   Octave) has an interrupt pending (Ctrl-C). Network transfers ask the
+   latest hook still registered, about once a second, and end as failed
+   reads when it answers yes. A plug-in removes its hook before it is
+   unloaded. */
+#define WFDB_HAVE_INTERRUPT_HOOK 1
+void wfdb_add_interrupt_hook(int (*hook)(void));
+void wfdb_remove_interrupt_hook(int (*hook)(void));
+
 /* Read positions of one input annotator. wfdb_anntell(an, &pos) saves
    where input annotator an is: the annotation its next getann delivers
    (or the end it meets). wfdb_annseek(an, &pos) brings it back there,

@@ -160,6 +160,9 @@ public:
     // of unknown length (a pipe, standard input, a stream that does not
     // state it).
     long frames_hint() const;
+    // The next n frames will be read: a remote file is told which bytes
+    // (readahead.cpp).
+    void expect_frames(long n) const;
 
 private:
     long frames_in_window() const override { return (rd_ - base_) / values_; }

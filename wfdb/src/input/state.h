@@ -164,6 +164,9 @@ void update_sfreq_after_header(const Header &h);
 // Reads one frame of every group (getframe without the counter).
 int read_frame(WFDB_Sample *vector);
 
+// The next n frames will be read: every signal file is told (readahead.cpp).
+void announce_frames(long n);
+
 // getvec at the frame rate, in the current resolution mode.
 int read_vector(WFDB_Sample *vector);
 

@@ -33,6 +33,15 @@ long length_of(std::FILE *file);
 // for any other stream.
 long page_of(std::FILE *file);
 
+// A reader of a stream from open() will read bytes from..to-1 in order:
+// the requests that fetch them are sized to reach `to` (up to a limit).
+// A range inside the one announced before changes nothing; a seek outside
+// it forgets it. Other streams: nothing.
+void expect_read(std::FILE *file, long from, long to);
+
+// Forgets the small files kept for the opens that follow (wfdbquit).
+void forget_recent();
+
 // Releases libcurl (the library is being unloaded, or the process exits).
 void shutdown();
 

@@ -8,6 +8,8 @@ bool available() { return false; }
 std::FILE *open(const std::string &) { return nullptr; }
 long length_of(std::FILE *) { return -1; }
 long page_of(std::FILE *) { return -1; }
+void expect_read(std::FILE *, long, long) {}
+void forget_recent() {}
 void shutdown() {}
 
 }  // namespace wfdb::net
