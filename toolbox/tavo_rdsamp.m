@@ -193,7 +193,8 @@ function [signals, read] = read_range(caller, record, nsig, start, to)
 % hold).
 read = true;
 try
-  signals = TAVO_getvec(nsig, to - start, start);
+  % The "Error code" line a read past the end prints is not the caller's.
+  evalc('signals = TAVO_getvec(nsig, to - start, start);');
 catch err
   if isempty(regexp(err.message, 'Unexpected Failure$', 'once'))
     error('%s: record %s cannot be read: %s', caller, record, library_message(err));
