@@ -121,10 +121,11 @@ const std::map<std::string, Patch> &reading_departures() {
         // getseginfo describes the last record header read: a
         // single-segment record has no segments (the reference kept the
         // table of an earlier multi-segment record).
+        // (A plain isigopen takes the record's length afresh: no warning.)
         {"segments/stale",
          [](json &e) {
              json &c = e["calls"];
-             c[1]["stderr"] = "warning (init):\n record 100s duration differs from that of previously opened record\n";
+             c[1].erase("stderr");
              for (int i : {2, 4}) {
                  c[i] = {{"fn", "getseginfo"}, {"args", {"pointer"}}, {"ret", 0}, {"pointer_set_to", "NULL"}};
              }
@@ -157,6 +158,9 @@ const std::map<std::string, Patch> &reading_departures() {
              c[3]["ret"] = 1;
              c[9]["ret"] = 0;
          }},
+        // A plain isigopen takes the record's length afresh: no warning
+        // that it differs from the one opened before.
+        {"sample/reopen", [](json &e) { e["calls"][3].erase("stderr"); }},
         // No allocation depends on the input buffer size, so none fails.
         {"config/memerr_continue", [](json &e) { e["calls"][2].erase("stderr"); }},
         {"config/memerr_wfdbquit", [](json &e) { e["calls"][3].erase("stderr"); }},
@@ -469,13 +473,13 @@ const std::map<std::string, WritePatch> &write_departures() {
              call["stderr"] = "init: can't open header for record ~\nsetmsheader: can't read segment ~ header\n";
          }},
         // The master header is flushed when written, so it reads at once.
+        // A plain isigopen takes the record's length afresh: no warning
+        // that it differs from the one opened before.
         {"setmsheader_side_effects",
          [](WriteCase &w) {
              json &c = w.doc["experiment"]["calls"];
-             const std::string duration =
-                 "warning (init):\n record side duration differs from that of previously opened record\n";
-             expect_ret(c[4], 2, duration);
-             c[7]["stderr"] = duration;
+             expect_ret(c[4], 2);
+             c[7].erase("stderr");
          }},
         // Prologs: only the file that has one gets its offset (the
         // reference gave it to every file), and it comes before every
