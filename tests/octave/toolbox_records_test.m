@@ -243,8 +243,8 @@
 %! assert (x, [a(7:10) b(7:10)]);
 
 ## EDF files: one row per data record unless 'HighRes' is asked for (the
-## file's open selects the high resolution), and TAVO_getframe reads every
-## frame of the whole file.
+## file's open selects the high resolution), and TAVO_getframe(NSIG) reads
+## every frame of the whole file, as in high resolution on any record.
 %!test
 %! cd (tavo_shared ("edf", "records"));
 %! [low, fs_low] = tavo_rdsamp ("multirate.edf", "Physical", false);
@@ -255,3 +255,7 @@
 %! assert (size (frames), [12 13]);
 %! assert (high(1:8, 1), frames(1, 1:8)');
 %! assert (low(:, 3), frames(:, 13));
+%! ## The same in high resolution on a record of several samples per frame.
+%! s = TAVO_isigopen ("mfreq");
+%! TAVO_setgvmode ("WFDB_HIGHRES");
+%! assert (TAVO_getframe (sum ([s.spf])), expected_rows (tavo_shared ("reference", "expected", "mfreq.frame.txt"), 7));
