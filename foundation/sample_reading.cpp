@@ -49,6 +49,16 @@ void warn_if_ended_on_failure(ReadKind kind, int ended, mwSize rows) {
     raise_library_code(status, codes, "Unexpected Failure", Fallback::print_code);
 }
 
+// Rows into the matrix of m rows from row `first`: every column as read,
+// or as the plan says.
+void store(const WFDB_Sample *rows, mwSize count, int width, mxArray *matrix, mwSize m, mwSize first,
+           const ColumnPlan *plan) {
+    if (plan == nullptr)
+        store_rows(rows, count, width, mxGetPr(matrix), m, mxGetN(matrix), first);
+    else
+        store_planned(rows, count, width, mxGetPr(matrix), m, *plan, first);
+}
+
 #ifdef WFDB_HAVE_BULK_READS
 
 // Reads go through the library in runs of about this many values: few
@@ -74,9 +84,8 @@ struct Runs {
 
 // Rows first ... m - 1 of the matrix, read in runs; a negative code ends
 // the call with its message, as it would a single read.
-void read_rows(mxArray *matrix, mwSize first, ReadKind kind) {
-    mwSize m = mxGetM(matrix), columns = mxGetN(matrix);
-    double *out = mxGetPr(matrix);
+void read_rows(mxArray *matrix, mwSize first, ReadKind kind, const ColumnPlan *plan) {
+    mwSize m = mxGetM(matrix);
     Runs runs(kind);
 #ifdef WFDB_HAVE_READAHEAD
     // Remote files then fetch the rows' bytes in a few requests.
@@ -87,7 +96,7 @@ void read_rows(mxArray *matrix, mwSize first, ReadKind kind) {
         int status = 0;
         long done = runs.read(want, &status);
         if (status < 0) raise_read_failure(status);
-        store_rows(runs.buffer, static_cast<mwSize>(done), runs.width, out, m, columns, r);
+        store(runs.buffer, static_cast<mwSize>(done), runs.width, matrix, m, r, plan);
         r += static_cast<mwSize>(done);
     }
     mxFree(runs.buffer);
@@ -122,7 +131,7 @@ void leave_after(mwSize count, long hint, const Runs &runs) {
 // a matrix sized by the library's hint, trimmed (or grown) to what
 // arrived, and the reading left where the second pass would leave it.
 // False, having done nothing, where the library cannot say so.
-bool read_whole_record(unsigned nsig, ReadKind kind, mxArray **result, int *ended) {
+bool read_whole_record(unsigned nsig, ReadKind kind, const ColumnPlan *plan, mxArray **result, int *ended) {
     long hint = wfdb_getvecs_hint();
     // The hint counts vectors, which frames are only at one sample a frame.
     if (hint < 0 || (kind == ReadKind::frame && wfdb_getframe_size() != wfdb_getvec_size())) return false;
@@ -130,13 +139,14 @@ bool read_whole_record(unsigned nsig, ReadKind kind, mxArray **result, int *ende
     // ends the reading early. A matrix that large is not made on it (two
     // passes need only what arrives).
     constexpr long kOnePassValues = 1L << 27;  // 1 GiB of doubles
-    if (nsig > 0 && hint > kOnePassValues / static_cast<long>(nsig)) return false;
+    mwSize columns = plan != nullptr ? plan->source.size() : nsig;
+    if (columns > 0 && hint > kOnePassValues / static_cast<long>(columns)) return false;
     isigsettime(0);
 #ifdef WFDB_HAVE_READAHEAD
     wfdb_readahead(hint);
 #endif
     mwSize capacity = static_cast<mwSize>(hint < 0xFFFFFFFFL ? hint : 0xFFFFFFFFL);
-    mxArray *matrix = result_matrix(capacity, nsig);
+    mxArray *matrix = result_matrix(capacity, columns);
     Runs runs(kind);
     mwSize count = 0;
     for (;;) {
@@ -150,7 +160,7 @@ bool read_whole_record(unsigned nsig, ReadKind kind, mxArray **result, int *ende
             matrix = bigger;
             capacity = mxGetM(matrix);
         }
-        store_rows(runs.buffer, static_cast<mwSize>(rows), runs.width, mxGetPr(matrix), capacity, nsig, count);
+        store(runs.buffer, static_cast<mwSize>(rows), runs.width, matrix, capacity, count, plan);
         count += static_cast<mwSize>(rows);
         if (status < 0) {
             *ended = status;
@@ -176,38 +186,57 @@ void read_sample_matrix(int nrhs, const mxArray *prhs[], mxArray **result, ReadK
     require_at_most(nrhs, 3, "Too many input arguments");
 
     unsigned nsig = count_arg(prhs[0], "NSIG");
-    int ended = -1;
-#ifdef WFDB_HAVE_BULK_READS
-    if (nrhs == 1 && read_whole_record(nsig, kind, result, &ended)) {
-        warn_if_ended_on_failure(kind, ended, mxGetM(*result));
+    if (nrhs == 1) {
+        *result = read_planned(nsig, -1, kind, nullptr);
         return;
     }
-#endif
-    mwSize nsamp;
-    if (nrhs == 1) {
-        nsamp = count_reads(sample_buffer(nsig, kind), kind, &ended);
-    } else {
-        nsamp = count_arg(prhs[1], "NSAMP");
-        if (nrhs == 3) {
-            WFDB_Time time = static_cast<WFDB_Time>(
-                integer_arg(prhs[2], "TIME", -(1LL << 53), 1LL << 53));
-            isigsettime(time);
-        }
+    mwSize nsamp = count_arg(prhs[1], "NSAMP");
+    if (nrhs == 3) {
+        WFDB_Time time = static_cast<WFDB_Time>(integer_arg(prhs[2], "TIME", -(1LL << 53), 1LL << 53));
+        isigsettime(time);
     }
+    *result = read_planned(nsig, static_cast<long long>(nsamp), kind, nullptr);
+}
 
-    *result = result_matrix(nsamp, nsig);
+mxArray *read_planned(unsigned nsig, long long nsamp, ReadKind kind, const ColumnPlan *plan) {
+    mxArray *result = nullptr;
+    if (plan != nullptr) {
+        // A plan's columns come from values every read writes.
+#ifdef WFDB_HAVE_VALUE_COUNTS
+        int width = kind == ReadKind::vector ? wfdb_getvec_size() : wfdb_getframe_size();
+#else
+        int width = static_cast<int>(nsig);
+#endif
+        for (int source : plan->source)
+            if (source < 0 || source >= width || static_cast<unsigned>(source) >= nsig)
+                raise("COLUMNS must name signals that are open.");
+    }
+    int ended = -1;
 #ifdef WFDB_HAVE_BULK_READS
-    read_rows(*result, 0, kind);
+    if (nsamp < 0 && read_whole_record(nsig, kind, plan, &result, &ended)) {
+        warn_if_ended_on_failure(kind, ended, mxGetM(result));
+        return result;
+    }
+#endif
+    mwSize rows = nsamp < 0 ? count_reads(sample_buffer(nsig, kind), kind, &ended) : static_cast<mwSize>(nsamp);
+    result = result_matrix(rows, plan != nullptr ? plan->source.size() : nsig);
+#ifdef WFDB_HAVE_BULK_READS
+    read_rows(result, 0, kind, plan);
 #else
     WFDB_Sample *buffer = sample_buffer(nsig, kind);
-    double *out = mxGetPr(*result);
-    for (mwSize r = 0; r < nsamp; r++) {
+    int width = static_cast<int>(nsig);
+#ifdef WFDB_HAVE_VALUE_COUNTS
+    int delivered = kind == ReadKind::vector ? wfdb_getvec_size() : wfdb_getframe_size();
+    if (delivered > width) width = delivered;
+#endif
+    for (mwSize r = 0; r < rows; r++) {
         int status = kind == ReadKind::vector ? getvec(buffer) : getframe(buffer);
         if (status < 0) raise_read_failure(status);
-        for (mwSize c = 0; c < nsig; c++) out[r + c * nsamp] = buffer[c];
+        store(buffer, 1, width, result, rows, r, plan);
     }
 #endif
-    if (nrhs == 1) warn_if_ended_on_failure(kind, ended, nsamp);
+    if (nsamp < 0) warn_if_ended_on_failure(kind, ended, rows);
+    return result;
 }
 
 }  // namespace tavo

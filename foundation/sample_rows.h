@@ -5,6 +5,8 @@
 #include <mex.h>
 #include <wfdb/wfdb.h>
 
+#include <vector>
+
 namespace tavo {
 
 // Stores `count` rows of `width` values from `rows` into rows first ...
@@ -13,5 +15,17 @@ namespace tavo {
 // past `width` are left as they are.
 void store_rows(const WFDB_Sample *rows, mwSize count, int width, double *out, mwSize m,
                 mwSize columns, mwSize first);
+
+// What each column of a result takes from the rows: value source[c] of a
+// row (source[c] < width), as read or, with `scale` given, in physical
+// units: (v - baseline[c]) * scale[c], invalid samples as NaN.
+struct ColumnPlan {
+    std::vector<int> source;
+    std::vector<double> baseline, scale;  // empty: as read
+};
+
+// store_rows after a plan: the matrix has plan.source.size() columns.
+void store_planned(const WFDB_Sample *rows, mwSize count, int width, double *out, mwSize m,
+                   const ColumnPlan &plan, mwSize first);
 
 }  // namespace tavo

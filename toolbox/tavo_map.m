@@ -133,7 +133,7 @@ function ok = parallel_package()
 ok = exist('parcellfun') ~= 0;
 if ~ok
   try
-    pkg('load', 'parallel');
+    pkg('load', 'parallel');  % Octave only
   catch
   end
   ok = exist('parcellfun') ~= 0;
@@ -143,7 +143,7 @@ end
 function n = processor_count(is_octave)
 n = 1;
 if is_octave
-  n = nproc();
+  n = nproc();  % Octave only
 elseif usejava('jvm')
   n = double(java.lang.Runtime.getRuntime().availableProcessors());
 end

@@ -11,8 +11,10 @@ function ann = tavo_rdann(record, annotator, varargin)
 %     time     time in seconds, at the record's sampling frequency (250 Hz
 %              when the record has no readable header)
 %     type     mnemonic (cell array of strings): the library's mnemonic of
-%              the code once the file is open, 'N' for 1, '[15]' for 15, or
-%              the one the file's own label definitions give the code
+%              the code once the file is open, 'N' for 1, '[15]' for 15, as
+%              TAVO_strecg names the codes, or the mnemonic that the file's
+%              labels (or definitions made before in the session, by
+%              tavo_wrann for one) give the code
 %     anntyp   annotation code (see TAVO_anndesc)
 %     subtyp, chan, num
 %              the annotation's subtype, channel and number fields
@@ -71,15 +73,16 @@ types = type_names(caller, opts.types);
 
 TAVO_annopen(record, struct('name', annotator, 'stat', 'WFDB_READ'));
 try
-  [sample, anntyp, subtyp, chan, num, aux_at, aux_text, mnemonics] = tavo_read_annotations(0);
+  [sample, anntyp, subtyp, chan, num, aux_at, aux_text] = tavo_read_annotations(0);
 catch err
   TAVO_iannclose(0);
   error('%s: annotator %s of record %s cannot be read: %s', caller, annotator, record, err.message);
 end
 TAVO_iannclose(0);
 
-% The mnemonics of the library's code table after the open: those the
-% file's label definitions give, the standard ones for the other codes.
+% The library's code table after the open: the built-in mnemonics and
+% those the file's labels (or definitions made in the session) give.
+mnemonics = tavo_library_call('annstr', 0:49);
 known = ismember(types, mnemonics);
 if ~all(known)
   error('%s: TYPES holds ''%s'', which is no annotation mnemonic', caller, types{find(~known, 1)});

@@ -51,6 +51,9 @@ function [signals, fs, t, info] = tavo_rdsamp(record, varargin)
 %     basetime   the record's base time 'hh:mm:ss' ('hh:mm:ss.mmm' when it
 %                has milliseconds), '' when it has none
 %     basedate   the record's base date 'dd/mm/yyyy', '' when it has none
+%     segments   a multi-segment record's segments, in order: a struct
+%                array with the fields name (record name, '~' for a gap),
+%                length and start (in frames); empty for other records
 %   A record without signals gives a 0-by-0 SIGNALS.
 %
 %   Library state left (every toolbox function shares the one library):
@@ -78,7 +81,7 @@ highres = tavo_check_flag(caller, 'HIGHRES', opts.highres);
 
 % Opening the record puts its own frequencies, length and base time in
 % force (while no output signal is open).
-[described, files] = tavo_record_facts('header', record);
+[described, files] = tavo_library_call('header', record);
 if described < 0
   refusals = {'unable to read header file', 'incorrect header file format'};
   error('%s: record %s cannot be opened: %s', caller, record, refusals{min(-described, 2)});
@@ -88,6 +91,7 @@ nsig = numel(siginfo);
 if nsig < described
   missing_signals_error(caller, record, files, siginfo);
 end
+segments = tavo_library_call('segments');
 % Opening an EDF file selects the high resolution: the mode is set after
 % the open.
 if highres
@@ -96,7 +100,7 @@ else
   TAVO_setgvmode('WFDB_LOWRES');
 end
 fs = TAVO_getifreq();
-[stated, skew, base_text] = tavo_record_facts('extent', nsig);
+[stated, skew, base_text] = tavo_library_call('extent', nsig);
 % The rows a read from the start delivers when the files hold the whole
 % record: its length less the largest skew.
 available = stated - skew * TAVO_getspf();
@@ -112,6 +116,19 @@ end
 if to < from
   error('%s: TO is before FROM', caller);
 end
+% The reading step stores the chosen columns, converted to physical units
+% when asked, as it reads (tavo_read_signals): one pass, one matrix.
+% (adc - baseline) / gain, gain 0 counting as 200 as in TAVO_aduphys, as a
+% product with 1 / gain (within an ulp of the quotient, at half its cost);
+% invalid samples (-32768) as NaN.
+if physical && nsig > 0
+  gains = [siginfo(columns).gain];
+  gains(gains == 0) = 200;
+  baselines = [siginfo(columns).baseline];
+else
+  gains = [];
+  baselines = [];
+end
 if nsig == 0
   count = 0;
   signals = zeros(0, 0);
@@ -122,15 +139,15 @@ else
   if any([siginfo.fmt] == 8)
     start = 0;
   end
-  signals = zeros(0, nsig);
+  signals = zeros(0, numel(columns));
   read = false;
   if to <= available
-    [signals, read] = read_range(caller, record, nsig, start, to);
+    [signals, read] = read_range(caller, record, nsig, to - start, start, columns, gains, baselines);
   end
   if ~read && from < to
     % The whole record, or a part that the stated length does not vouch
     % for: every row the record holds, as TAVO_getvec(NSIG) reads them.
-    signals = read_all(caller, record, nsig);
+    signals = read_all(caller, record, nsig, columns, gains, baselines);
     available = size(signals, 1);
     start = 0;
   end
@@ -140,43 +157,8 @@ to = min(to, count);
 if from > count
   error('%s: FROM is after the end of the record (%d samples)', caller, count);
 end
-if nsig > 0
-  if from > start || to - start < size(signals, 1)
-    signals = signals(from - start + 1:to - start, :);
-  end
-  if ~isequal(columns, 1:nsig)
-    signals = signals(:, columns);
-  end
-  if physical
-    % (adc - baseline) / gain, gain 0 counting as 200 as in TAVO_aduphys,
-    % as a product with 1 / gain (within an ulp of the quotient, at half
-    % its cost). The matrix is converted where it is, a block of one
-    % column at a time, here rather than in a subfunction so that it keeps
-    % one reference: a temporary of the whole matrix, or of a whole
-    % column, costs its page faults at every call. Only a column whose
-    % minimum is -32768 or less (the wide formats) can hold invalid
-    % samples: the minimum costs less than comparing every sample.
-    gains = [siginfo(columns).gain];
-    gains(gains == 0) = 200;
-    scales = 1 ./ gains;
-    baselines = [siginfo(columns).baseline];
-    invalid = find(min(signals, [], 1) <= -32768);
-    marks = cell(1, numel(invalid));
-    for k = 1:numel(invalid)
-      marks{k} = find(signals(:, invalid(k)) == -32768);
-    end
-    block_size = 65536;
-    n = size(signals, 1);
-    for c = 1:size(signals, 2)
-      for first = (c - 1) * n + 1:block_size:c * n
-        block = first:min(first + block_size - 1, c * n);
-        signals(block) = (signals(block) - baselines(c)) * scales(c);
-      end
-    end
-    for k = 1:numel(invalid)
-      signals(marks{k}, invalid(k)) = NaN;
-    end
-  end
+if nsig > 0 && (from > start || to - start < size(signals, 1))
+  signals = signals(from - start + 1:to - start, :);
 end
 if nargout > 2
   t = (from + (0:to - from - 1)') / fs;
@@ -184,27 +166,27 @@ end
 if nargout > 3
   info = struct('record', record, 'siginfo', siginfo(columns), 'fs', fs, ...
                 'from', from, 'to', to, 'basetime', base.time, 'basedate', base.date);
+  info.segments = segments;
 end
 end
 
-function [signals, read] = read_range(caller, record, nsig, start, to)
-% Rows START .. TO - 1, which the record's stated length covers; READ is
-% false when the files end before TO (the caller then reads what they
-% hold).
+function [signals, read] = read_range(caller, record, nsig, count, start, varargin)
+% COUNT rows from START, which the record's stated length covers; READ is
+% false when the files end before (the caller then reads what they hold).
 read = true;
 try
   % The "Error code" line a read past the end prints is not the caller's.
-  evalc('signals = TAVO_getvec(nsig, to - start, start);');
+  evalc('signals = tavo_read_signals(nsig, count, start, varargin{:});');
 catch err
   if isempty(regexp(err.message, 'Unexpected Failure$', 'once'))
     error('%s: record %s cannot be read: %s', caller, record, library_message(err));
   end
-  signals = zeros(0, nsig);
+  signals = [];
   read = false;
 end
 end
 
-function signals = read_all(caller, record, nsig)
+function signals = read_all(caller, record, nsig, varargin)
 % Every row of the record; a read that ends on a failure (a damaged or
 % missing file, a segment that cannot be opened) is an error, not a short
 % result.
@@ -212,15 +194,17 @@ state = warning('query', 'TAVO:getvec:ended');
 restore = onCleanup(@() warning(state));
 warning('error', 'TAVO:getvec:ended');
 try
-  signals = TAVO_getvec(nsig);
+  signals = tavo_read_signals(nsig, [], 0, varargin{:});
 catch err
-  error('%s: record %s cannot be read to its end: %s', caller, record, library_message(err));
+  % (The rows read are not returned: the warning's last words go.)
+  reason = regexprep(library_message(err), '; those rows are returned$', '');
+  error('%s: record %s cannot be read to its end: %s', caller, record, reason);
 end
 end
 
 function text = library_message(err)
-% A gateway's error message without the gateway's name.
-text = regexprep(err.message, '^TAVO_\w+: ', '');
+% A plug-in's error message without the plug-in's name.
+text = regexprep(err.message, '^(TAVO_\w+|tavo_read_signals): ', '');
 end
 
 function missing_signals_error(caller, record, files, siginfo)
@@ -294,6 +278,24 @@ end
 %! assert({info.basetime, info.basedate}, {'10:00:00', '02/03/2024'});
 
 %!test
+%! % Physical units over many rows (read and converted in several runs),
+%! % the signals with different calibrations, invalid samples on either
+%! % side of power-of-two row counts and in the last row.
+%! n = 140001;
+%! s = struct('fname', 'long.dat', 'desc', {'a', 'b'}, 'units', 'mV', 'gain', {100, 0.5}, ...
+%!            'initval', 0, 'group', 0, 'fmt', 16, 'spf', 1, 'bsize', 0, 'adcres', 16, ...
+%!            'adczero', 0, 'baseline', {-3, 7}, 'nsamp', 0, 'cksum', 0);
+%! long = [mod((0:n - 1)', 2001) - 1000, mod((0:n - 1)' * 7, 30001) - 15000];
+%! long([65536 65537 131073 n], 2) = -32768;
+%! TAVO_setsampfreq(1000); TAVO_setbasetime('0');
+%! TAVO_osigfopen(s); TAVO_putvec(long); TAVO_newheader('long'); TAVO_osigfopen(s([]));
+%! expected = [(long(:, 1) + 3) / 100, (long(:, 2) - 7) / 0.5];
+%! expected(long == -32768) = NaN;
+%! x = tavo_rdsamp('long');
+%! assert(isequaln(size(x), [n 2]) && all(isnan(x(:)) == isnan(expected(:))));
+%! assert(x, expected, 4 * eps(max(abs(expected(:)))));
+
+%!test
 %! % Intervals in every form, signals by number and by description, ADC units.
 %! cases = {{'From', 0.5, 'To', 0.6},                 51:60
 %!          {'From', '0:00.5', 'To', 's60'},          51:60
@@ -345,6 +347,57 @@ end
 %!error <SIGNALS names 'BP', which no signal of the record has> tavo_rdsamp('fixture', 'Signals', 'BP')
 %!error <FROM '\[10:00:00\]' is an absolute time, but the record has no base time>
 %! tavo_rdsamp('nobase', 'From', '[10:00:00]')
+
+%!test
+%! % The conversion made while reading is the one of the ADC values read
+%! % by TAVO_getvec, bit for bit: chosen, repeated and reordered columns,
+%! % stated and counted lengths, intervals, invalid samples as NaN.
+%! raw = TAVO_isigopen('fixture');
+%! all_adc = TAVO_getvec(2, 100, 0);
+%! g = gains; g(g == 0) = 200;
+%! cases = {'fixture', {},                                    [1 2], 1:100
+%!          'fixture', {'Signals', [2 1 2]},                  [2 1 2], 1:100
+%!          'fixture', {'From', 0.05, 'To', 0.5, 'Signals', 2}, 2, 6:50
+%!          'nolength', {},                                   [1 2], 1:100
+%!          'nolength', {'From', 0.02, 'Signals', [2 2]},     [2 2], 3:100};
+%! for k = 1:size(cases, 1)
+%!   cols = cases{k, 3};
+%!   rows_read = all_adc(cases{k, 4}, cols);
+%!   expected = (rows_read - baselines(cols)) .* (1 ./ g(cols));
+%!   expected(rows_read == -32768) = NaN;
+%!   got = tavo_rdsamp(cases{k, 1}, cases{k, 2}{:});
+%!   assert(isequaln(got, expected), 'case %d', k);
+%!   assert(isequal(tavo_rdsamp(cases{k, 1}, cases{k, 2}{:}, 'Physical', false), rows_read), 'ADC case %d', k);
+%! end
+
+%!test
+%! % Nine signals, 101 rows, invalid samples: columns stored four at a time
+%! % and one by one convert alike.
+%! nine = round(4000 * sin((1:101)' * (1:9) / 7));
+%! nine(5, 3) = -32768; nine(100, 8) = -32768; nine(101, 9) = -32768;
+%! s = struct('fname', 'nine.dat', 'desc', 'x', 'units', 'mV', 'gain', num2cell(100 + (1:9)), ...
+%!            'initval', 0, 'group', 0, 'fmt', 16, 'spf', 1, 'bsize', 0, 'adcres', 16, ...
+%!            'adczero', 0, 'baseline', num2cell(-4:4), 'nsamp', 0, 'cksum', 0);
+%! TAVO_setsampfreq(100); TAVO_osigfopen(s); TAVO_putvec(nine); TAVO_newheader('nine'); TAVO_osigfopen(s([]));
+%! for cols = {1:9, 2:5, [5 4 3 2], [9 8 1 2 3 4 5 6 7]}
+%!   c = cols{1};
+%!   expected = (nine(:, c) - (c - 5)) .* (1 ./ (100 + c));
+%!   expected(nine(:, c) == -32768) = NaN;
+%!   assert(isequaln(tavo_rdsamp('nine', 'Signals', c), expected), mat2str(c));
+%! end
+
+%!test
+%! % A signal file cut short of the stated length: the reading's failure,
+%! % under this function's name, with the record's.
+%! fid = fopen('cut.dat', 'w'); fwrite(fid, 1:50, 'int16'); fclose(fid);
+%! fid = fopen('cut.hea', 'w'); fprintf(fid, 'cut 1 100 100\ncut.dat 16 200 16 0 1 0 0 x\n'); fclose(fid);
+%! try
+%!   tavo_rdsamp('cut');
+%!   error('no error');
+%! catch err
+%!   assert(err.message, ['tavo_rdsamp: record cut cannot be read to its end: the record ended ' ...
+%!                        'on an unexpected physical end of file (code -3) after 50 rows']);
+%! end
 
 %!test
 %! % Leave nothing behind: the scratch folder, the environment.

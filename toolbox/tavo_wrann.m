@@ -10,7 +10,10 @@ function tavo_wrann(record, annotator, ann)
 %     sample   time in sample intervals (frames), whole numbers from 0
 %     anntyp   annotation code 0..49, or
 %     type     its mnemonic (cell array of strings, e.g. {'N'; 'V'}); with
-%              both, they must agree
+%              both, they must agree. A mnemonic that is not built in (nor
+%              defined before in the session) is defined: it is given the
+%              first free user code (42 to 49), and the file's labels
+%              define it, so that tavo_rdann returns it
 %     subtyp, chan, num   optional, default 0 (-128..127, 0..255, -128..127)
 %     aux      optional cell array of aux texts of at most 254 characters,
 %              default '' (none)
@@ -61,7 +64,7 @@ if has_code
   anntyp = small_integers(caller, ann, 'anntyp', n, 0, 49);
 end
 if has_type
-  codes = tavo_codes(caller, 'ANN.type', text_column(caller, ann.type, 'type', n));
+  codes = tavo_define_codes(caller, 'ANN.type', text_column(caller, ann.type, 'type', n));
   if has_code && any(codes ~= anntyp)
     k = find(codes ~= anntyp, 1);
     error('%s: ANN.type and ANN.anntyp disagree at annotation %d', caller, k);
@@ -184,6 +187,34 @@ end
 %! assert(tavo_rdann('rec', 'after'), back);
 
 %!test
+%! % Mnemonics that are not built in are defined, in the file's labels.
+%! tavo_wrann('rec', 'own', struct('sample', [1; 2; 3], 'type', {{'NN'; 'N'; 'zz'}}));
+%! back = tavo_rdann('rec', 'own');
+%! assert(back.type, {'NN'; 'N'; 'zz'});
+%! assert(back.anntyp(1) >= 42 && back.anntyp(3) >= 42 && back.anntyp(1) ~= back.anntyp(3));
+%! fid = fopen('rec.own'); bytes = fread(fid, Inf, 'char=>char')'; fclose(fid);
+%! assert(! isempty(strfind(bytes, sprintf('%d NN ', back.anntyp(1)))));
+%! % In a fresh session the labels give the codes their mnemonics again.
+%! octave = getenv('TAVO_OCTAVE');
+%! if isempty(octave), octave = 'octave-cli'; end
+%! dirs = sprintf('addpath(''%s'', ''%s'');', fileparts(which('tavo_rdann')), fileparts(which('TAVO_getwfdb')));
+%! [status, out] = system(sprintf(['%s --no-gui --quiet --norc --eval "%s ' ...
+%!                                 'a = tavo_rdann(''rec'', ''own''); printf(''%%s,'', a.type{:})"'], ...
+%!                                octave, dirs));
+%! assert(status, 0);
+%! assert(strtrim(out), 'NN,N,zz,');
+%! % The same mnemonic again keeps its code; more than 8 new ones do not fit.
+%! tavo_wrann('rec', 'own2', struct('sample', 1, 'type', 'NN'));
+%! assert(tavo_rdann('rec', 'own2').anntyp, back.anntyp(1));
+%! many = arrayfun(@(k) sprintf('m%d', k), (1:8)', 'UniformOutput', false);
+%! try
+%!   tavo_wrann('rec', 'own3', struct('sample', (1:8)', 'type', {many}));
+%!   error('eight new mnemonics were accepted');
+%! catch e
+%!   assert(! isempty(strfind(e.message, 'user codes 42 to 49')), e.message);
+%! end
+
+%!test
 %! % Codes alone, and an empty list, which writes a file without annotations.
 %! tavo_wrann('rec', 'codes', struct('sample', [10 20], 'anntyp', [1 5]));
 %! assert(tavo_rdann('rec', 'codes').type, {'N'; 'V'});
@@ -196,7 +227,7 @@ end
 %!error <ANN must have the field 'anntyp' or 'type'> tavo_wrann('rec', 'x', struct('sample', 1))
 %!error <ANN.sample must hold whole numbers from 0 to 2\^31 - 1> tavo_wrann('rec', 'x', struct('sample', -1, 'anntyp', 1))
 %!error <ANN.anntyp must hold 1 whole numbers from 0 to 49> tavo_wrann('rec', 'x', struct('sample', 1, 'anntyp', 60))
-%!error <ANN.type holds 'NN', which is no annotation mnemonic> tavo_wrann('rec', 'x', struct('sample', 1, 'type', 'NN'))
+%!error <ANN.type holds 'N N', which cannot be an annotation mnemonic> tavo_wrann('rec', 'x', struct('sample', 1, 'type', 'N N'))
 %!error <ANN.type and ANN.anntyp disagree at annotation 1> tavo_wrann('rec', 'x', struct('sample', 1, 'type', 'N', 'anntyp', 5))
 %!error <ANN.chan must hold 2 whole numbers from 0 to 255>
 %! tavo_wrann('rec', 'x', struct('sample', [1 2], 'anntyp', [1 1], 'chan', 256))

@@ -16,12 +16,15 @@ void mexFunction(int /*nlhs*/, mxArray * /*plhs*/[], int nrhs, const mxArray *pr
         char *text;
         unsigned char *aux;
         tavo::read_annotation(annotations, i, fields, a, &text, &aux);
-        // The library's result is not examined: a rejected annotator number
-        // writes nothing and raises nothing.
-        putann(annotator, &a);
+        // A rejected annotator number (-2) writes nothing and raises
+        // nothing; an annotation the file could not take (-1: a failed
+        // write, a time the file cannot hold) raises, after the library's
+        // message.
+        int status = putann(annotator, &a);
         if (aux != nullptr) {
             mxFree(text);
             mxFree(aux);
         }
+        if (status == -1) tavo::raise("Failure: write error");
     }
 }

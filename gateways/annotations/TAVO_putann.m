@@ -16,12 +16,14 @@
 %   read back as written.
 %   Annotations should be written in time order; out-of-order ones are
 %   written as given and the sortann command that orders the file is
-%   printed when it is closed. Times are stored in 32 bits.
+%   printed when it is closed. MIT files hold any time (steps of 2^31
+%   samples or more between annotations take several words); AHA files
+%   hold times of 32 bits and refuse the others.
 %
 %   The file is completed when annotators are opened again, when the
-%   plug-ins are cleared and when Octave or MATLAB exits. No output; the
-%   library's results are not examined (an annotator number that is not
-%   open writes nothing and raises nothing).
+%   plug-ins are cleared and when Octave or MATLAB exits; a write that fails
+%   then is reported on the console. No output; an annotator number that
+%   is not open writes nothing and raises nothing.
 %
 %   Errors (raised before anything of the call is written):
 %     'Two inputs required.'
@@ -33,5 +35,9 @@
 %                                   fields that are not finite numbers
 %     'ANNOTATIONS.aux must be a string.'
 %     'ANNOTATIONS.aux must not be longer than 254 characters.'
+%   and, once writing has begun (the annotations before it are written):
+%     'Failure: write error'        the file could not take an annotation:
+%                                   a failed write (a full disk), or a time
+%                                   it cannot hold; the console says which
 %
 %   See also TAVO_annopen, TAVO_getann.

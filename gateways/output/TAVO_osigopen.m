@@ -21,7 +21,11 @@
 %     'RECORD must be a string.'                  RECORD is not a character array
 %     'NSIG must be numeric.', 'NSIG must not be negative.', ...
 %                                                 NSIG is not a count
-%     'Failure: unable to read header file'       no header, or it needs a newer library
+%     'Failure: unable to read header file'       no header, or it needs a newer library;
+%                                                 or the outputs opened before could
+%                                                 not be completed (a full disk: the
+%                                                 console names the file), and
+%                                                 nothing new is opened
 %     'Failure: incorrect header file format'     the header is malformed, or formats
 %                                                 differ within a signal file
 %     'Failure: unable to open output signal(s)'  fewer signals than NSIG, or a file

@@ -264,14 +264,17 @@ std::string edf_file(const std::vector<int> &spf, int stated, double records) {
 
 // EDF files read in high resolution, where runs hand out each data record
 // as the samples of its signals: equal and unequal samples per record, a
-// file that ends inside a data record, one longer than its header says.
+// file that ends inside a data record, one longer than its header says,
+// signals and samples in multiples of four.
 TEST(BulkReads, EdfFiles) {
     Dir d("bulk_reads_edf");
     d.write("equal.edf", edf_file({16, 16, 16}, 400, 400));
     d.write("cut.edf", edf_file({16, 16, 16}, 400, 390.5));
     d.write("more.edf", edf_file({7, 7}, 300, 310));
     d.write("unequal.edf", edf_file({16, 8, 16}, 200, 200));
-    for (const char *name : {"equal.edf", "cut.edf", "more.edf", "unequal.edf"}) expect_same(d.path(), name);
+    d.write("fours.edf", edf_file({8, 8, 8, 8, 8, 8, 8, 8}, 300, 299.75));  // blocks of four by four
+    for (const char *name : {"equal.edf", "cut.edf", "more.edf", "unequal.edf", "fours.edf"})
+        expect_same(d.path(), name);
 }
 
 TEST(BulkReads, EdgeRecords) {

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <wfdb/wfdb.h>
+
 #include "replay.h"
 
 namespace fixture {
@@ -50,6 +52,22 @@ private:
 inline void in_child(const std::string &dir, const std::function<std::string()> &body,
                      unsigned time_limit_seconds = 0) {
     EXPECT_EQ(replay::run_in_child(dir, body, time_limit_seconds), "");
+}
+
+// The library's own WFDB_Siginfo for one output signal (strings are
+// literals the library only reads).
+inline WFDB_Siginfo output_signal(const char *fname, int fmt, unsigned group = 0, int bsize = 0) {
+    WFDB_Siginfo s{};
+    s.fname = const_cast<char *>(fname);
+    s.desc = const_cast<char *>("d");
+    s.units = const_cast<char *>("mV");
+    s.gain = 200;
+    s.group = group;
+    s.fmt = fmt;
+    s.spf = 1;
+    s.bsize = bsize;
+    s.adcres = 12;
+    return s;
 }
 
 // Format 16 samples, little-endian.

@@ -2,6 +2,8 @@
 // and what the reference data do not show, on small records written here.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -10,6 +12,7 @@
 #include <wfdb/wfdb.h>
 
 #include "fixture.h"
+#include "replay.h"
 
 namespace {
 
@@ -119,6 +122,61 @@ TEST(Checks, GroupZeroOfSeveralGroups) {
         {"fn": "getvec", "args": [], "ret": -3,
          "stderr": "getvec: unexpected EOF in signal 0\ngetvec: unexpected EOF in signal 0\n"}
     ])");
+}
+
+// Checksums of frames of every width (summed four values at a time where
+// the width allows): of W signals, all state their sums, or signal W - 1
+// states a wrong one, so that the read of the last frame gives -4 naming
+// it. In format 32 a stored invalid code counts in the sum as stored and
+// reads as WFDB_INVALID_SAMPLE.
+TEST(Checks, FramesOfAnyWidth) {
+    Dir d("checks_widths");
+    for (int fmt : {16, 32}) {
+        for (int width : {3, 8, 12, 20, 68})
+        for (bool bad : {false, true}) {
+            SCOPED_TRACE("format " + std::to_string(fmt) + ", " + std::to_string(width) + " signals" +
+                         (bad ? ", a wrong sum" : ""));
+            const int frames = 50;
+            std::string data;
+            std::vector<unsigned> sums(static_cast<size_t>(width), 0);
+            for (int t = 0; t < frames; t++)
+                for (int s = 0; s < width; s++) {
+                    long v = fmt == 32 && t == 7 && s == 1 ? INT32_MIN : 300 * s + 37 * t - 900;
+                    sums[static_cast<size_t>(s)] += static_cast<unsigned>(v);
+                    for (int k = 0; k < fmt / 8; k++) data += static_cast<char>((v >> (8 * k)) & 0xFF);
+                }
+            std::string name = "w" + std::to_string(fmt) + "_" + std::to_string(width) + (bad ? "bad" : "");
+            std::string header = name + " " + std::to_string(width) + " 250 " + std::to_string(frames) + "\n";
+            for (int s = 0; s < width; s++) {
+                int sum = static_cast<int16_t>(sums[static_cast<size_t>(s)] + (bad && s == width - 1 ? 1 : 0));
+                header += name + ".dat " + std::to_string(fmt) + " 200 16 0 0 " + std::to_string(sum) + "\n";
+            }
+            d.write(name + ".hea", header);
+            d.write(name + ".dat", data);
+            // What the reads gave that they should not have; empty when right.
+            std::string wrong = replay::run_in_child(d.path(), [&] {
+                setenv("WFDB", ".", 1);
+                wfdbquiet();
+                std::string found;
+                std::vector<WFDB_Siginfo> info(static_cast<size_t>(width));
+                if (isigopen(const_cast<char *>(name.c_str()), info.data(), width) != width) return std::string("open");
+                std::vector<WFDB_Sample> v(static_cast<size_t>(width));
+                for (int t = 0; t < frames; t++) {
+                    int status = getvec(v.data());
+                    if (status != (bad && t == frames - 1 ? -4 : width)) found += "code " + std::to_string(status) + " at " + std::to_string(t) + "; ";
+                    if (fmt == 32 && t == 7 && v[1] != WFDB_INVALID_SAMPLE) found += "invalid sample read as " + std::to_string(v[1]) + "; ";
+                    if (v[static_cast<size_t>(width - 1)] != 300 * (width - 1) + 37 * t - 900) found += "value at " + std::to_string(t) + "; ";
+                }
+                std::string said = wfdberror();
+                if (bad ? said != "getvec: checksum error in signal " + std::to_string(width - 1) + "\n"
+                        : said.find("checksum") != std::string::npos)
+                    found += std::string("message ") + wfdberror();
+                if (getvec(v.data()) != -1) found += "no end";
+                return found;
+            });
+            EXPECT_EQ(wrong, "");
+        }
+    }
 }
 
 // In high resolution a seek is skipped only when the time is the current

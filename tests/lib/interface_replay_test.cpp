@@ -121,11 +121,9 @@ const std::map<std::string, Patch> &reading_departures() {
         // getseginfo describes the last record header read: a
         // single-segment record has no segments (the reference kept the
         // table of an earlier multi-segment record).
-        // (A plain isigopen takes the record's length afresh: no warning.)
         {"segments/stale",
          [](json &e) {
              json &c = e["calls"];
-             c[1].erase("stderr");
              for (int i : {2, 4}) {
                  c[i] = {{"fn", "getseginfo"}, {"args", {"pointer"}}, {"ret", 0}, {"pointer_set_to", "NULL"}};
              }
@@ -158,14 +156,39 @@ const std::map<std::string, Patch> &reading_departures() {
              c[3]["ret"] = 1;
              c[9]["ret"] = 0;
          }},
-        // A plain isigopen takes the record's length afresh: no warning
-        // that it differs from the one opened before.
-        {"sample/reopen", [](json &e) { e["calls"][3].erase("stderr"); }},
+        // Calls that crashed the reference: ours answers.
+        {"findsig/null_argument", [](json &e) { expect_ret(e["calls"][1], -1); }},
+        {"calib/putcal_null_sigtype", [](json &e) { expect_ret(e["calls"][2], -1); }},
+        {"calib/putcal_null_units", [](json &e) { expect_ret(e["calls"][2], -1); }},
+        // A blank label is skipped.
+        {"codes_more/labels_space",
+         [](json &e) {
+             expect_ret(e["calls"][0], 0);
+             e["calls"].push_back({{"fn", "getann"}, {"args", {0}}, {"ret", 0}, {"annotation", annotation(10, 1)}});
+         }},
         // No allocation depends on the input buffer size, so none fails.
         {"config/memerr_continue", [](json &e) { e["calls"][2].erase("stderr"); }},
         {"config/memerr_wfdbquit", [](json &e) { e["calls"][3].erase("stderr"); }},
     };
     return table;
+}
+
+// A plain isigopen starts the record parameters afresh from its header, so
+// a record of another length opened after one is not warned about.
+void patch_fresh_opens(json &calls) {
+    static const std::string tail = " duration differs from that of previously opened record\n";
+    for (json &call : calls) {
+        if (call["fn"] != "isigopen" || !call.contains("stderr")) continue;
+        std::string record = call["args"][0];
+        if (!record.empty() && record[0] == '+') continue;
+        std::string text = call["stderr"];
+        size_t end = text.find(tail);
+        if (end == std::string::npos) continue;
+        size_t start = text.rfind("warning (init):\n", end);
+        text.erase(start, end + tail.size() - start);
+        if (text.empty()) call.erase("stderr");
+        else call["stderr"] = text;
+    }
 }
 
 // A successful seek into a null segment returns 0, like every other seek.
@@ -357,11 +380,17 @@ TEST(InterfaceReplay, Experiments) {
             // the reading replay (skewoff); skew/skewoff compares with them.
             if (key == "skew/skewoff_reference") continue;
             patch_null_seeks(experiment);
+            patch_fresh_opens(experiment["calls"]);
             if (name == "config") patch_prefix(experiment);
             if (name == "sample" && has_call(experiment, "sample")) patch_sample(experiment);
             if (key == "skew/skewoff") patch_skewoff(experiment);
             auto patch = reading_departures().find(key);
-            if (patch != reading_departures().end()) patch->second(experiment);
+            if (patch != reading_departures().end()) {
+                patch->second(experiment);
+                experiment.erase("crash");
+                for (json &call : experiment["calls"])
+                    if (call.contains("ret")) call.erase("crash");
+            }
             for (const auto &problem : replay::check_experiment(experiment, setup_for(key)))
                 ADD_FAILURE() << problem;
         }
@@ -383,6 +412,7 @@ struct WriteCase {
     std::map<std::string, std::string> files;  // name -> expected bytes
     std::set<std::string> unchecked;           // written; not compared
     bool check_readback = true;
+    std::string stdout_text;                   // what the calls print on standard output
 };
 
 using WritePatch = std::function<void(WriteCase &)>;
@@ -473,8 +503,6 @@ const std::map<std::string, WritePatch> &write_departures() {
              call["stderr"] = "init: can't open header for record ~\nsetmsheader: can't read segment ~ header\n";
          }},
         // The master header is flushed when written, so it reads at once.
-        // A plain isigopen takes the record's length afresh: no warning
-        // that it differs from the one opened before.
         {"setmsheader_side_effects",
          [](WriteCase &w) {
              json &c = w.doc["experiment"]["calls"];
@@ -497,6 +525,24 @@ const std::map<std::string, WritePatch> &write_departures() {
              w.files["p4.dat"] = "PQRS" + std::string("\x0a\x00\xf6\xff\x14\x00\xec\xff", 8);
              int values[] = {10, -10, 20, -20};
              for (size_t i = 0; i < 4; i++) readback_call(w, 4 + i)["vector"] = {values[i]};
+         }},
+        // A segment without signals cannot lay out a record.
+        {"setmsheader_zero_signal_segment",
+         [](WriteCase &w) {
+             json &call = w.doc["experiment"]["calls"][0];
+             call.erase("crash");
+             call["ret"] = -3;
+             call["stderr"] = "setmsheader: segment nosig has no signals\n";
+         }},
+        // newcal("-") writes the list to standard output (the reference
+        // crashed after writing it).
+        {"newcal_stdout",
+         [](WriteCase &w) {
+             json &call = w.doc["experiment"]["calls"][1];
+             call.erase("crash");
+             call.erase("stderr");
+             call["ret"] = 0;
+             w.stdout_text = "E\t- 1 undefined 1 mV\r\n";
          }},
         {"wfdbputprolog_no_output",
          [](WriteCase &w) {
@@ -525,7 +571,9 @@ void check_write_case(WriteCase &w) {
     setup.working_dir = dir;
     setup.data_dir = w.folder;
     setup.env["WFDB"] = ".";
+    setup.stdout_file = replay::scratch_dir("more-writes-stdout/" + w.name) + "/stdout";
     for (const auto &problem : replay::check_experiment(w.doc["experiment"], setup)) ADD_FAILURE() << problem;
+    EXPECT_EQ(replay::read_file(setup.stdout_file), w.stdout_text);
     for (const auto &[name, bytes] : w.files) {
         if (w.unchecked.count(name)) continue;
         EXPECT_EQ(replay::hex_of(replay::read_file(dir + "/" + name)), replay::hex_of(bytes)) << name;
@@ -547,6 +595,8 @@ TEST(InterfaceReplay, WriteCases) {
             w.files[f["name"]] = replay::read_file(w.folder + "/" + f["name"].get<std::string>());
         SCOPED_TRACE(w.name);
         if (kReadbackDeparts.count(w.name)) w.check_readback = false;
+        patch_fresh_opens(w.doc["experiment"]["calls"]);
+        if (w.doc["readback"].is_object()) patch_fresh_opens(w.doc["readback"]["calls"]);
         auto patch = write_departures().find(w.name);
         if (patch != write_departures().end()) patch->second(w);
         check_write_case(w);

@@ -18,6 +18,7 @@
 
 #include <wfdb/wfdb.h>
 
+#include "fixture.h"
 #include "output.h"
 #include "replay.h"
 
@@ -82,21 +83,7 @@ std::string hex_of_file(const std::string &name) {
     return replay::hex_of(bytes);
 }
 
-// The library's own WFDB_Siginfo for one signal (strings are literals the
-// library only reads).
-WFDB_Siginfo make_signal(const char *fname, int fmt, unsigned group = 0, int bsize = 0) {
-    WFDB_Siginfo s{};
-    s.fname = const_cast<char *>(fname);
-    s.desc = const_cast<char *>("d");
-    s.units = const_cast<char *>("mV");
-    s.gain = 200;
-    s.group = group;
-    s.fmt = fmt;
-    s.spf = 1;
-    s.bsize = bsize;
-    s.adcres = 12;
-    return s;
-}
+using fixture::output_signal;
 
 // An unfinished packing group is completed with zero samples at close and
 // cut after the last word that holds a real sample (212: 2 bytes; 310: a
@@ -135,7 +122,7 @@ TEST(Writer, HeaderWritesLeaveTheSamplesOnDisk) {
     std::string report = replay::run_in_child(dir, [] {
         std::string r;
         setsampfreq(100);
-        WFDB_Siginfo s[2] = {make_signal("p.dat", 212), make_signal("b.dat", 16, 1, 16)};
+        WFDB_Siginfo s[2] = {output_signal("p.dat", 212), output_signal("b.dat", 16, 1, 16)};
         if (osigfopen(s, 2) != 2) return std::string("osigfopen failed");
         WFDB_Sample v[2] = {1, 10};
         putvec(v);
@@ -308,7 +295,7 @@ TEST(Writer, CallerArrayAndWriteErrors) {
     std::string dir = replay::scratch_dir("output/errors");
     std::string report = replay::run_in_child(dir, [] {
         std::string r;
-        WFDB_Siginfo s[2] = {make_signal("v.dat", 212), make_signal("v.dat", 212)};
+        WFDB_Siginfo s[2] = {output_signal("v.dat", 212), output_signal("v.dat", 212)};
         osigfopen(s, 2);
         WFDB_Sample v[2] = {WFDB_INVALID_SAMPLE, 5};
         if (putvec(v) != 2) r += "putvec failed\n";
@@ -317,7 +304,7 @@ TEST(Writer, CallerArrayAndWriteErrors) {
         r += expect_equal("v.dat", hex_of_file("v.dat"), "000805");
 
         wfdbquiet();
-        WFDB_Siginfo full = make_signal("/dev/full", 16);
+        WFDB_Siginfo full = output_signal("/dev/full", 16);
         if (osigfopen(&full, 1) != 1) return r + "cannot open /dev/full\n";
         WFDB_Sample one = 7;
         long calls = 0;

@@ -12,6 +12,7 @@
 
 #include <wfdb/wfdb.h>
 
+#include "fixture.h"
 #include "replay.h"
 
 namespace {
@@ -80,13 +81,7 @@ TEST(PackedTails, FilesCutInTheirLastTwoUnits) {
             wfdbquiet();
             std::vector<WFDB_Sample> values;
             for (int i = 0; i < p.samples; i++) values.push_back((i * 397 + 101) % (2 * p.range) - p.range);
-            WFDB_Siginfo s{};
-            s.fname = const_cast<char *>("cut.dat");
-            s.desc = const_cast<char *>("s");
-            s.gain = 200;
-            s.fmt = p.fmt;
-            s.spf = 1;
-            s.adcres = 10;
+            WFDB_Siginfo s = fixture::output_signal("cut.dat", p.fmt);
             if (osigfopen(&s, 1) != 1) return std::string("osigfopen failed\n");
             for (WFDB_Sample v : values) putvec(&v);
             osigfopen(nullptr, 0);

@@ -15,6 +15,7 @@
 
 #include <wfdb/wfdb.h>
 
+#include "fixture.h"
 #include "replay.h"
 
 namespace {
@@ -48,18 +49,6 @@ std::string expect_message(const std::string &what, const std::string &want) {
     return got == want ? "" : what + ": expected message '" + want + "', got '" + got + "'\n";
 }
 
-WFDB_Siginfo signal_info(const char *fname, int fmt) {
-    WFDB_Siginfo s{};
-    s.fname = const_cast<char *>(fname);
-    s.desc = const_cast<char *>("d");
-    s.units = const_cast<char *>("mV");
-    s.gain = 200;
-    s.fmt = fmt;
-    s.spf = 1;
-    s.adcres = 12;
-    return s;
-}
-
 std::vector<int> writer_formats() {
     std::vector<int> formats = {16, 8, 80, 212, 310, 311, 24};
 #ifdef TAVO_WITH_FLAC
@@ -83,7 +72,7 @@ TEST(WriteErrors, BufferedSamplesAreNeverClaimedByAHeader) {
                 std::remove("rec.hea");
                 make_failing(limit, "f.dat", 600);
                 wfdbquiet();
-                WFDB_Siginfo s = signal_info("f.dat", fmt);
+                WFDB_Siginfo s = fixture::output_signal("f.dat", fmt);
                 int opened = osigfopen(&s, 1);
                 std::string file_reason = std::string(" (") + reason(limit) + ")\n";
                 if (fmt == 516 && limit == Limit::full_device) {
@@ -132,7 +121,7 @@ TEST(WriteErrors, PutvecAndClosingReportTheFile) {
                 wfdbquiet();
                 std::string file_reason = std::string(" (") + reason(limit) + ")\n";
                 for (const char *closer : {"wfdbquit", "osigopen"}) {
-                    WFDB_Siginfo s = signal_info("f.dat", fmt);
+                    WFDB_Siginfo s = fixture::output_signal("f.dat", fmt);
                     if (osigfopen(&s, 1) != 1) return r + "osigfopen failed\n";
                     long frames = 0;
                     int ret = 1;
@@ -168,7 +157,7 @@ TEST(WriteErrors, HeadersAndInfoStrings) {
         std::string r;
         wfdbquiet();
         make_failing(Limit::full_device, "full.hea", 0);
-        WFDB_Siginfo null_signal = signal_info("~", 0);
+        WFDB_Siginfo null_signal = fixture::output_signal("~", 0);
         if (osigfopen(&null_signal, 1) != 1) return r + "osigfopen failed\n";
         WFDB_Sample v = 3;
         putvec(&v);

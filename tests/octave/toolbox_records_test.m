@@ -222,7 +222,7 @@
 %!     error ("truncated: read");
 %!   catch err
 %!     assert (err.message, ["tavo_rdsamp: record truncated cannot be read to its end: the record ended on " ...
-%!                           "an unexpected physical end of file (code -3) after 700 rows; those rows are returned"]);
+%!                           "an unexpected physical end of file (code -3) after 700 rows"]);
 %!   end_try_catch
 %!   assert (warning ("query", "TAVO:getvec:ended").state, state{1});
 %! endfor

@@ -2,16 +2,14 @@
 // (a private plug-in of the toolbox, linked against the same signal
 // library as the gateways):
 //
-//   [TIME, ANNTYP, SUBTYP, CHAN, NUM, AUXAT, AUXTEXT, MNEMONICS] =
+//   [TIME, ANNTYP, SUBTYP, CHAN, NUM, AUXAT, AUXTEXT] =
 //       tavo_read_annotations(ANNOTATOR)
 //
 // reads from the annotator's position to the end of its file: n-by-1
 // double columns of the numbers (anntyp, subtyp and num signed, chan
 // unsigned), AUXAT, the rows that have an aux text, and AUXTEXT, those
 // texts (a cell column, each up to its first zero byte), so that the many
-// annotations without aux cost the caller one shared empty string; and
-// MNEMONICS, the library's mnemonic of each code 0..49 after the open (the
-// label definitions of the file included), a 50-by-1 cell column.
+// annotations without aux cost the caller one shared empty string.
 // A file that ends in mid-annotation raises "unexpected physical end of
 // file"; other failures "Failure: <code>".
 #include "gateway.h"
@@ -91,14 +89,8 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
 
     plhs[0] = column_of(g.time);
     mxArray *outputs[] = {column_of(g.anntyp), column_of(g.subtyp), column_of(g.chan), column_of(g.num),
-                          column(g.aux_at), texts(g.aux_text), nullptr};
-    std::vector<std::string> mnemonics;
-    for (int code = 0; code <= 49; code++) {
-        const char *m = annstr(code);
-        mnemonics.push_back(m ? m : "");
-    }
-    outputs[6] = texts(mnemonics);
-    for (int k = 0; k < 7; k++) {
+                          column(g.aux_at), texts(g.aux_text)};
+    for (int k = 0; k < 6; k++) {
         if (nlhs > k + 1) plhs[k + 1] = outputs[k];
         else mxDestroyArray(outputs[k]);
     }

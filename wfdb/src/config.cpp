@@ -5,7 +5,6 @@
 
 #include <wfdb/wfdb.h>
 
-#include "config.h"
 #include "messages.h"
 
 #ifndef WFDB_INCLUDE_DIR
@@ -18,19 +17,11 @@
 namespace wfdb {
 namespace {
 
-// Whether an allocation failure ends the process (wfdbmemerr). It lasts
-// for the process: wfdbquit keeps it.
+// Whether an allocation failure ends the process (wfdbmemerr, and the
+// MEMERR macro of programs). It lasts for the process: wfdbquit keeps it.
 bool exit_on_memory_error = true;
 
 }  // namespace
-
-bool memory_error(const char *what, size_t n, size_t size) {
-    report("WFDB: can't allocate (%ld*%ld) bytes for %s\n", static_cast<long>(n),
-           static_cast<long>(size), what);
-    if (exit_on_memory_error) std::exit(1);
-    return false;
-}
-
 }  // namespace wfdb
 
 extern "C" {

@@ -26,6 +26,7 @@ struct Setup {
     std::vector<std::string> unset_env;        // removed in the child
     std::string served_from;                   // over HTTP: the URL that stands for "."
     std::string stdin_file;                    // the child's standard input, if not inherited
+    std::string stdout_file;                   // where the child's standard output goes, if not inherited
 };
 
 struct Result {

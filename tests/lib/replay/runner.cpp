@@ -137,6 +137,11 @@ namespace {
         if (in < 0 || dup2(in, 0) < 0) _exit(7);
         close(in);
     }
+    if (!setup.stdout_file.empty()) {
+        int out = open(setup.stdout_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || dup2(out, 1) < 0) _exit(8);
+        close(out);
+    }
 
     std::FILE *out = std::fopen(out_path.c_str(), "w");
     std::FILE *captured = std::tmpfile();

@@ -5,11 +5,24 @@
 
 #include "decoder.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace wfdb {
 namespace {
 
 void decode16(const unsigned char *in, size_t units, WFDB_Sample *out) {
-    for (size_t i = 0; i < units; i++, in += 2)
+    size_t i = 0;
+#ifdef __SSE2__
+    // Eight samples at a time: each 16-bit value widened with its sign.
+    for (; i + 8 <= units; i += 8, in += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_srai_epi32(_mm_unpacklo_epi16(v, v), 16));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i + 4), _mm_srai_epi32(_mm_unpackhi_epi16(v, v), 16));
+    }
+#endif
+    for (; i < units; i++, in += 2)
         out[i] = static_cast<int16_t>(static_cast<uint16_t>(in[0] | (in[1] << 8)));
 }
 

@@ -11,6 +11,10 @@
 
 #include <wfdb/wfdb.h>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "bounds.h"
 
 #include "state.h"
@@ -48,6 +52,28 @@ long take_sample_rows(InputState &st, WFDB_Sample *out, long vectors) {
     }
     for (long f = 0; f < n; f++) {
         const WFDB_Sample *frame = frames + static_cast<size_t>(f) * values;
+#ifdef __SSE2__
+        if (nsig % 4 == 0 && m % 4 == 0) {
+            // Blocks of four samples of four signals, transposed in registers.
+            for (long k = 0; k < m; k += 4, out += 4 * nsig) {
+                for (size_t i = 0; i < nsig; i += 4) {
+                    const WFDB_Sample *p = frame + i * static_cast<size_t>(m) + k;
+                    __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+                    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + m));
+                    __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 2 * m));
+                    __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 3 * m));
+                    __m128i ab0 = _mm_unpacklo_epi32(a, b), ab1 = _mm_unpackhi_epi32(a, b);
+                    __m128i cd0 = _mm_unpacklo_epi32(c, d), cd1 = _mm_unpackhi_epi32(c, d);
+                    WFDB_Sample *row = out + i;
+                    _mm_storeu_si128(reinterpret_cast<__m128i *>(row), _mm_unpacklo_epi64(ab0, cd0));
+                    _mm_storeu_si128(reinterpret_cast<__m128i *>(row + nsig), _mm_unpackhi_epi64(ab0, cd0));
+                    _mm_storeu_si128(reinterpret_cast<__m128i *>(row + 2 * nsig), _mm_unpacklo_epi64(ab1, cd1));
+                    _mm_storeu_si128(reinterpret_cast<__m128i *>(row + 3 * nsig), _mm_unpackhi_epi64(ab1, cd1));
+                }
+            }
+            continue;
+        }
+#endif
         for (long k = 0; k < m; k++, out += nsig) {
             const WFDB_Sample *sample = frame + k;
             for (size_t i = 0; i < nsig; i++) out[i] = sample[i * static_cast<size_t>(m)];

@@ -28,6 +28,7 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,14 @@ bool recall(RemoteFile &f) {
         return true;
     }
     return false;
+}
+
+// The files' state is shared (their windows share one bound, and small
+// files are kept after they close) while a decoder's worker thread may
+// read one file as the caller reads another: every entry point holds this.
+std::mutex &files_lock() {
+    static auto *m = new std::mutex;
+    return *m;
 }
 
 std::map<std::FILE *, RemoteFile *> &open_files() {
@@ -207,6 +216,7 @@ bool fetch_window(RemoteFile &f, size_t asked) {
 }
 
 ssize_t read_remote(void *cookie, char *into, size_t size) {
+    std::lock_guard<std::mutex> lock(files_lock());
     RemoteFile &f = *static_cast<RemoteFile *>(cookie);
     if (f.failed) {
         errno = EIO;
@@ -214,9 +224,17 @@ ssize_t read_remote(void *cookie, char *into, size_t size) {
     }
     if (size == 0 || f.pos >= f.length) return 0;
     bool cached = f.pos >= f.base && f.pos < f.base + static_cast<long>(f.cache.size());
-    if (!cached && (f.whole || !fetch_window(f, size))) {
-        if (f.whole) return 0;
-        return -1;
+    if (!cached && f.whole) return 0;
+    if (!cached) {
+        // Called from stdio's C frames: memory running out is a failed
+        // read, never an exception through them.
+        bool fetched = false;
+        try {
+            fetched = fetch_window(f, size);
+        } catch (...) {
+            fetched = fail(f);
+        }
+        if (!fetched) return -1;
     }
     f.used = next_use();
     // Never beyond the bytes actually held.
@@ -230,6 +248,7 @@ ssize_t read_remote(void *cookie, char *into, size_t size) {
 // there find the end of the file). A seek ends a failure, and a read
 // announced elsewhere.
 int seek_remote(void *cookie, off64_t *offset, int whence) {
+    std::lock_guard<std::mutex> lock(files_lock());
     RemoteFile &f = *static_cast<RemoteFile *>(cookie);
     long from = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? f.pos : whence == SEEK_END ? f.length : -1;
     if (from < 0 || (*offset > 0 && *offset > LONG_MAX - from) || from + *offset < 0) {
@@ -244,8 +263,13 @@ int seek_remote(void *cookie, off64_t *offset, int whence) {
 }
 
 int close_remote(void *cookie) {
+    std::lock_guard<std::mutex> lock(files_lock());
     auto *f = static_cast<RemoteFile *>(cookie);
-    remember(*f);
+    try {
+        remember(*f);
+    } catch (...) {
+        // Not kept: a later open asks again.
+    }
     auto &files = open_files();
     for (auto it = files.begin(); it != files.end(); ++it) {
         if (it->second == f) {
@@ -314,7 +338,12 @@ bool available() { return true; }
 std::FILE *open(const std::string &url) {
     auto *f = new RemoteFile;
     f->url = url;
-    if (!recall(*f) && !first_answer(*f)) {
+    bool found;
+    {
+        std::lock_guard<std::mutex> lock(files_lock());
+        found = recall(*f) || first_answer(*f);
+    }
+    if (!found) {
         delete f;
         return nullptr;
     }
@@ -333,21 +362,25 @@ std::FILE *open(const std::string &url) {
         std::fclose(stream);
         return nullptr;
     }
+    std::lock_guard<std::mutex> lock(files_lock());
     open_files()[stream] = f;
     return stream;
 }
 
 long length_of(std::FILE *file) {
+    std::lock_guard<std::mutex> lock(files_lock());
     RemoteFile *f = remote_of(file);
     return f ? f->length : -1;
 }
 
 long page_of(std::FILE *file) {
+    std::lock_guard<std::mutex> lock(files_lock());
     RemoteFile *f = remote_of(file);
     return f ? (f->whole ? 0 : f->page) : -1;
 }
 
 void expect_read(std::FILE *file, long from, long to) {
+    std::lock_guard<std::mutex> lock(files_lock());
     RemoteFile *f = remote_of(file);
     if (f == nullptr || f->whole) return;
     to = std::min(to, f->length);
@@ -358,7 +391,10 @@ void expect_read(std::FILE *file, long from, long to) {
     f->expect_to = to;
 }
 
-void forget_recent() { recent_files().clear(); }
+void forget_recent() {
+    std::lock_guard<std::mutex> lock(files_lock());
+    recent_files().clear();
+}
 
 void shutdown() {
     forget_recent();
