@@ -4,8 +4,7 @@
 #                  instrumentation; run them with tools/fuzz.
 #   TAVO_COVERAGE  source-based coverage (clang only): the harnesses replay
 #                  saved inputs; tools/fuzz-coverage reports the lines run.
-option(TAVO_FUZZ "Build the fuzz harnesses as libFuzzer targets (clang)" OFF)
-option(TAVO_COVERAGE "Build with source-based coverage instrumentation (clang)" OFF)
+# (The options are declared in the top-level CMakeLists.txt.)
 
 if(TAVO_FUZZ OR TAVO_COVERAGE)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")

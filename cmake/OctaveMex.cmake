@@ -27,10 +27,9 @@ target_link_options(octave_mex_host INTERFACE -Wl,-Bsymbolic)
 
 set(TAVO_MEX_DIR "${CMAKE_BINARY_DIR}/mex" CACHE INTERNAL "Where the plug-ins are built")
 file(MAKE_DIRECTORY "${TAVO_MEX_DIR}")
-set(TAVO_MEX_INSTALL_DIR "${CMAKE_INSTALL_LIBDIR}/tavo")
-# Installed plug-ins find the signal library through this run path: one
-# folder up by default; the Octave package keeps both in one folder.
-set(TAVO_PLUGIN_RPATH "$ORIGIN/.." CACHE STRING
+# Installed plug-ins find the signal library through this run path: it is
+# installed beside them (TAVO_MEX_INSTALL_DIR), as in the Octave package.
+set(TAVO_PLUGIN_RPATH "$ORIGIN" CACHE STRING
     "Where installed plug-ins find the signal library")
 
 function(add_gateway name source)

@@ -57,18 +57,47 @@ WFDB_Annotator annotator_arg(const mxArray *value) {
     return static_cast<WFDB_Annotator>(integer_arg(value, "ANNOTATOR", 0, 0xFFFFFFFFLL));
 }
 
+namespace {
+
+// The tables of the 8-bit fields: anntyp, subtyp and num are signed
+// (-128 at place 1), chan is unsigned (0 at place 1).
+bool is_signed_byte(int field) { return field != kChan; }
+
+unsigned short place_of(int field, int byte_value) {
+    return static_cast<unsigned short>(is_signed_byte(field) ? static_cast<signed char>(byte_value) + 129
+                                                             : static_cast<unsigned char>(byte_value) + 1);
+}
+
+// subsref(values, substruct('()', {index})): the elements of a cell
+// column at the places `index` holds, sharing them.
+mxArray *cells_at(mxArray *values, mxArray *index) {
+    const char *index_fields[] = {"type", "subs"};
+    mxArray *selector = mxCreateStructMatrix(1, 1, 2, index_fields);
+    mxSetField(selector, 0, "type", mxCreateString("()"));
+    mxArray *subs = mxCreateCellMatrix(1, 1);
+    mxSetCell(subs, 0, index);
+    mxSetField(selector, 0, "subs", subs);
+    mxArray *cells = call_host("subsref", {values, selector});
+    mxDestroyArray(selector);  // and the index with it
+    return cells;
+}
+
+}  // namespace
+
 AnnotationColumns::AnnotationColumns(mwSize n)
-    : n_(n), aux_of_(mxCreateDoubleMatrix(n, 1, mxREAL)), texts_(mxCreateCellMatrix(n + 1, 1)) {
-    for (mxArray *&column : numbers_) column = mxCreateDoubleMatrix(n, 1, mxREAL);
+    : n_(n),
+      times_(mxCreateDoubleMatrix(n, 1, mxREAL)),
+      aux_of_(mxCreateDoubleMatrix(n, 1, mxREAL)),
+      texts_(mxCreateCellMatrix(n + 1, 1)) {
+    for (mxArray *&column : bytes_) column = mxCreateNumericMatrix(n, 1, mxUINT16_CLASS, mxREAL);
     mxSetCell(texts_, 0, mxCreateString(""));
 }
 
 void AnnotationColumns::set(mwIndex i, const WFDB_Annotation &a) {
-    mxGetPr(numbers_[kTime])[i] = static_cast<double>(a.time);
-    mxGetPr(numbers_[kAnntyp])[i] = static_cast<signed char>(a.anntyp);
-    mxGetPr(numbers_[kSubtyp])[i] = a.subtyp;
-    mxGetPr(numbers_[kChan])[i] = a.chan;
-    mxGetPr(numbers_[kNum])[i] = a.num;
+    mxGetPr(times_)[i] = static_cast<double>(a.time);
+    const int bytes[4] = {a.anntyp, a.subtyp, a.chan, a.num};
+    for (int f = kAnntyp; f <= kNum; f++)
+        static_cast<unsigned short *>(mxGetData(bytes_[f - kAnntyp]))[i] = place_of(f, bytes[f - kAnntyp]);
     // The text runs to the first zero byte; the library's aux strings end in
     // one within the 255 bytes a length byte can count.
     double &aux = mxGetPr(aux_of_)[i];
@@ -86,26 +115,30 @@ void AnnotationColumns::set(mwIndex i, const WFDB_Annotation &a) {
 
 mxArray *AnnotationColumns::struct_array() {
     // struct("time", {...}, ..., "aux", {...}): each field from a column
-    // of cells.
+    // of cells, each column's sources released as soon as it is made.
     mxArray *args[2 * kAnnotationFieldCount];
     for (int f = 0; f < kAnnotationFieldCount; f++) args[2 * f] = mxCreateString(kAnnotationFields[f]);
-    for (int f = kTime; f <= kNum; f++) args[2 * f + 1] = call_host("num2cell", {numbers_[f]});
-    // The aux column: texts_(aux_of_), one shared "" for every annotation
-    // without a text.
-    const char *index_fields[] = {"type", "subs"};
-    mxArray *index = mxCreateStructMatrix(1, 1, 2, index_fields);
-    mxSetField(index, 0, "type", mxCreateString("()"));
-    mxArray *subs = mxCreateCellMatrix(1, 1);
-    mxSetCell(subs, 0, aux_of_);
-    mxSetField(index, 0, "subs", subs);
+    args[2 * kTime + 1] = call_host("num2cell", {times_});
+    mxDestroyArray(times_);
+    // The two tables, -128..127 and 0..255, each made by one call.
+    mxArray *tables[2];
+    for (int t = 0; t < 2; t++) {
+        mxArray *values = mxCreateDoubleMatrix(256, 1, mxREAL);
+        for (int k = 0; k < 256; k++) mxGetPr(values)[k] = t == 0 ? k - 128 : k;
+        tables[t] = call_host("num2cell", {values});
+        mxDestroyArray(values);
+    }
+    for (int f = kAnntyp; f <= kNum; f++)
+        args[2 * f + 1] = cells_at(tables[is_signed_byte(f) ? 0 : 1], bytes_[f - kAnntyp]);
+    for (mxArray *table : tables) mxDestroyArray(table);
+    // texts_(aux_of_): one shared "" for every annotation without a text.
     mxSetM(texts_, text_count_);
-    args[2 * kAux + 1] = call_host("subsref", {texts_, index});
+    args[2 * kAux + 1] = cells_at(texts_, aux_of_);
+    mxDestroyArray(texts_);
     mxArray *array = call_host("struct", 2 * kAnnotationFieldCount, args);
     for (mxArray *spent : args) mxDestroyArray(spent);
-    for (mxArray *spent : numbers_) mxDestroyArray(spent);
-    mxDestroyArray(texts_);
-    mxDestroyArray(index);
-    aux_of_ = texts_ = nullptr;
+    times_ = aux_of_ = texts_ = nullptr;
+    for (mxArray *&spent : bytes_) spent = nullptr;
     return array;
 }
 

@@ -18,7 +18,9 @@ WFDB_Annotator annotator_arg(const mxArray *value);
 // An n-by-1 struct array of annotation structures, gathered column by
 // column and built at the end by the host's own functions (num2cell,
 // subsref, struct), which make its thousands of small values far faster
-// than one mxArray per field can.
+// than one mxArray per field can. The 8-bit fields take their values from
+// a table of the 256 a byte can hold, and the empty aux is one value, so
+// the struct array shares them instead of holding millions of copies.
 class AnnotationColumns {
 public:
     explicit AnnotationColumns(mwSize n);
@@ -36,7 +38,9 @@ public:
 
 private:
     mwSize n_;
-    mxArray *numbers_[5];  // n-by-1 each: time, anntyp, subtyp, chan, num
+    mxArray *times_;       // n-by-1 double
+    mxArray *bytes_[4];    // n-by-1 uint16 each, for anntyp, subtyp, chan and num:
+                           // the value's place in its table of 256, from 1
     mxArray *aux_of_;      // n-by-1: 1 for "", k + 1 for the k-th text
     mxArray *texts_;    // "" and then each non-empty aux text
     mwSize text_count_ = 1;

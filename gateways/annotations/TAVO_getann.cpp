@@ -64,8 +64,10 @@ void mexFunction(int /*nlhs*/, mxArray *plhs[], int nrhs, const mxArray *prhs[])
     // was: the file's own order, each annotation once, whatever its times,
     // and no other annotator moves. The count stops at the cap, so a page
     // reads only what it returns.
+    // No position is asked of an annotator that is not open: getann says
+    // so, and it alone.
     WFDB_Annpos start;
-    int told = wfdb_anntell(annotator, &start);
+    int told = wfdb_annreads(annotator) < 0 ? -2 : wfdb_anntell(annotator, &start);
     WFDB_Annotation a;
     read_first(annotator, a);
     mwSize count = 1;

@@ -15,24 +15,29 @@
 %     aux     text of the aux string, '' when there is none (up to the
 %             first zero byte)
 %
-%   The annotator is left after the last annotation returned: without
-%   MAXCOUNT the next call raises 'End of file'; repeated calls with the
-%   same MAXCOUNT deliver the file page by page. MAXCOUNT is truncated
-%   toward zero; Inf and NaN cap nothing; 0 gives a 0-by-1 struct array and
-%   leaves the annotator where it was. With three or more inputs no cap
-%   applies.
+%   The annotations come in the order of the file, each once, also in a
+%   file whose times are not in order (WFDB programs write such files when
+%   annotations are put out of order). The annotator is left after the
+%   last annotation returned: without MAXCOUNT the next call raises 'End
+%   of file'; repeated calls with the same MAXCOUNT deliver the file page
+%   by page. MAXCOUNT is truncated toward zero; Inf and NaN cap nothing; 0
+%   gives a 0-by-1 struct array and leaves the annotator where it was. With
+%   three or more inputs no cap applies.
 %
-%   The annotations are counted first, to the end of the file, and read
-%   again from the first one's time through TAVO_iannsettime, which moves
-%   every input annotator, not only ANNOTATOR.
+%   The call counts the annotations it returns (no further than MAXCOUNT),
+%   goes back to where the first of them was read and reads them again;
+%   only ANNOTATOR moves, every other input annotator stays where it was.
+%   So a page reads its own annotations twice, and a file read in pages
+%   costs no more than a file read whole. (Built against a WFDB library
+%   without annotator positions, it counts to the end of the file and goes
+%   back by time through iannsettime, which moves every input annotator.)
 %
 %   Errors:
 %     'At least one input argument required.'
 %     'ANNOTATOR is out of range.' and similar messages for ANNOTATOR and
 %                                  MAXCOUNT that are not numeric values
 %     'MAXCOUNT must not be negative.'   MAXCOUNT of -1 or less (raised
-%                                  after the counting, with the annotator
-%                                  back at its first annotation)
+%                                  before anything is read)
 %     'End of file'                no annotation left
 %     'Failure: incorrect annotator number specified'
 %     'Failure: unexpected physical end of file'   the file ends without
@@ -40,5 +45,8 @@
 %                                  yet completed)
 %     'Unknown error'              any other code, printed first as
 %                                  'Error code: <code>'
+%     'Failure: unable to reposition the annotator'   the file cannot be
+%                                  read again from the first annotation
+%                                  (the library prints why)
 %
 %   See also TAVO_annopen, TAVO_iannsettime, TAVO_iannclose, TAVO_putann.

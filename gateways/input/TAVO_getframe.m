@@ -11,7 +11,9 @@
 %
 %   With one input, the record is read from its start: every frame, in
 %   either resolution mode (an EDF file, which opens in high resolution,
-%   included).
+%   included). When a failure rather than the end of the data ends the
+%   count, the rows read are returned with the warning
+%   'TAVO:getframe:ended', as in TAVO_getvec.
 %   With NSAMP, NSAMP frames are read from the current read position
 %   (shared with TAVO_getvec). With TIME, all input signals are first moved
 %   to TIME (in sample intervals). NSAMP and TIME are truncated toward zero.

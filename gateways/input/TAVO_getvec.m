@@ -9,7 +9,13 @@
 %   of columns, normally numel(TAVO_isigopen(...)).
 %
 %   With one input, the whole record is read from its start: the vectors are
-%   counted first, then read into an appropriately sized matrix.
+%   counted first, then read into an appropriately sized matrix. The
+%   reading stops at the end of the data or at the first failure; every
+%   row read is returned, and when a failure ended it (a signal file
+%   shorter than its header says, a checksum error, a segment of a
+%   multi-segment record that cannot be opened) the call also issues the
+%   warning 'TAVO:getvec:ended', naming the failure and the rows read.
+%   warning('error', 'TAVO:getvec:ended') makes that an error.
 %   With NSAMP, NSAMP vectors are read from the current read position, which
 %   every read of TAVO_getvec or TAVO_getframe advances; right after
 %   TAVO_isigopen that is the start of the record.

@@ -7,6 +7,16 @@
 %   opened before. The signals stay open for TAVO_getvec, TAVO_getframe and
 %   the positioning functions until another record is opened.
 %
+%   The record's own header then gives the sampling frequency
+%   (TAVO_sampfreq, TAVO_getifreq), the length, the base time and date
+%   (TAVO_timstr) and the counter frequency and base count, whatever was
+%   opened or set before; a header that cannot be read leaves none of
+%   them. RECORD written '+NAME' adds NAME's signals to those open and
+%   keeps the parameters of the record before (the library warns of a
+%   frequency or length that differs), and so does any open while output
+%   signals are open (TAVO_osigfopen): a record being written keeps the
+%   frequency it is written at.
+%
 %   S is an m-by-1 struct array, one element per signal opened, in the
 %   record's signal order, with the fields
 %     fname     name of the signal file

@@ -3,8 +3,10 @@
 // reader notices the other format itself). Its trailing bytes choose the
 // formats, whether a record with several samples per frame is open (the
 // time resolution of a file's labels depends on it), and a sequence of
-// reads, iannsettime calls, closes and code lookups.
+// reads, iannsettime calls, closes, code lookups and reads made twice from
+// a saved position (which must give the same annotations both times).
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,34 @@ void read_annotations(WFDB_Annotator n, int calls) {
     ecgstr(a.anntyp);
     std::string mnemonic = aux_text(a);
     strecg(c_str(mnemonic));
+}
+
+// What `calls` reads of annotator n give, field by field.
+std::string transcript(WFDB_Annotator n, int calls) {
+    std::string text;
+    WFDB_Annotation a{};
+    for (int i = 0; i < calls; i++) {
+        int r = getann(n, &a);
+        text += std::to_string(r);
+        if (r != 0) continue;
+        text += " " + std::to_string(a.time) + " " + std::to_string(a.anntyp) + " " + std::to_string(a.subtyp) +
+                " " + std::to_string(a.chan) + " " + std::to_string(a.num) + " " + aux_text(a) + "\n";
+    }
+    return text;
+}
+
+// A saved position reads again what it read the first time.
+void read_twice(WFDB_Annotator n, int calls) {
+#ifdef WFDB_HAVE_ANNOTATOR_POSITIONS
+    WFDB_Annpos p;
+    if (wfdb_anntell(n, &p) != 0) return;
+    std::string first = transcript(n, calls);
+    if (wfdb_annseek(n, &p) != 0) std::abort();
+    if (transcript(n, calls) != first) std::abort();
+#else
+    (void)n;
+    (void)calls;
+#endif
 }
 
 void open_signals(FuzzInput &in) {
@@ -75,8 +105,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (annopen(c_str(record), ai, count) < 0) return 0;
     FuzzInput steps(plan.data(), plan.size());
     while (!steps.empty()) {
-        switch (steps.byte() % 5) {
+        switch (steps.byte() % 6) {
         case 0: read_annotations(steps.byte() % 3, static_cast<int>(steps.range(1, 300))); break;
+        case 5: read_twice(steps.byte() % 3, static_cast<int>(steps.range(1, 300))); break;
         case 1: iannsettime(steps.wide_number()); break;
         case 2: iannclose(steps.byte() % 3); break;
         case 3: anndesc(static_cast<int>(steps.range(-2, 70))); break;

@@ -142,25 +142,30 @@ TEST(AnnotatorPositions, EndsLabelsAndLookAhead) {
     fixture::in_child(d.path(), [] {
         Check c;
         WFDB_Annpos p;
-        open_inputs("t", {"cut"});
-        reads(0, 2);
-        wfdb_anntell(0, &p);
-        c.equal("cut", reads(0, 2), "10/1/0/0/0/ -3");
-        wfdb_annseek(0, &p);
-        c.equal("cut again", reads(0, 3), "10/1/0/0/0/ -3 -3");
-        wfdb_anntell(0, &p);
-        wfdb_annseek(0, &p);
-        c.equal("at the cut", next(0), "-3");
-
-        open_inputs("t", {"aha"}, WFDB_AHA_READ);
-        next(0);
-        wfdb_anntell(0, &p);
-        c.equal("aha", reads(0, 3), "3/5/0/5/0/ 9/1/0/1/0/ -1");
-        wfdb_annseek(0, &p);
-        c.equal("aha again", reads(0, 3), "3/5/0/5/0/ 9/1/0/1/0/ -1");
-        wfdb_anntell(0, &p);
-        wfdb_annseek(0, &p);
-        c.equal("aha at its end", next(0), "-1");
+        struct Case {
+            const char *name;
+            int stat;
+            int skipped;       // annotations read before the position is taken
+            int count;         // reads after it
+            const char *rest;  // what they give
+            const char *end;   // what a read at the end gives
+        };
+        const Case cases[] = {
+            {"cut", WFDB_READ, 2, 2, "10/1/0/0/0/ -3", "-3"},
+            {"aha", WFDB_AHA_READ, 1, 3, "3/5/0/5/0/ 9/1/0/1/0/ -1", "-1"},
+        };
+        for (const Case &k : cases) {
+            std::string name = k.name;
+            open_inputs("t", {k.name}, k.stat);
+            reads(0, k.skipped);
+            wfdb_anntell(0, &p);
+            c.equal(name, reads(0, k.count), k.rest);
+            wfdb_annseek(0, &p);
+            c.equal(name + " again", reads(0, k.count), k.rest);
+            wfdb_anntell(0, &p);
+            wfdb_annseek(0, &p);
+            c.equal(name + " at the end", next(0), k.end);
+        }
 
         open_inputs("t", {"lab"});
         wfdb_anntell(0, &p);

@@ -450,21 +450,7 @@ json reading_calls_only(const json &experiment) {
 // process does: it prints no "differs" warning, and the frequencies after
 // it are the record's own (0 after a header that cannot be read).
 void patch_fresh_opens(json &experiment) {
-    for (json &call : experiment["calls"]) {
-        if (call["fn"] != "isigopen" || !call.contains("stderr")) continue;
-        std::string record = call["args"][0];
-        if (record.empty() || record[0] == '+') continue;
-        std::string text = call["stderr"];
-        for (const char *what : {"sampling frequency", "duration"}) {
-            std::string warning = "warning (init):\n record " + record + " " + what +
-                                  " differs from that of previously opened record\n";
-            for (size_t at; (at = text.find(warning)) != std::string::npos;) text.erase(at, warning.size());
-        }
-        if (text.empty())
-            call.erase("stderr");
-        else
-            call["stderr"] = text;
-    }
+    replay::drop_differs_warnings(experiment["calls"]);
     struct Answer {
         const char *experiment;
         size_t call;  // among the reading calls

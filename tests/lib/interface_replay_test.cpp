@@ -197,14 +197,24 @@ void patch_null_seeks(json &experiment) {
         if (call["fn"] == "isigsettime" && call.value("ret", 0) == 1) call["ret"] = 0;
 }
 
+// Replaces every `from` in text by `to`.
+void replace_all(std::string &text, const std::string &from, const std::string &to) {
+    for (size_t p = text.find(from); p != std::string::npos; p = text.find(from, p + to.size()))
+        text.replace(p, from.size(), to);
+}
+
 // The build strings name where this library is installed: the prefix of
-// its include folder.
+// its include folder. Library and header sit in folders of their own
+// (lib/tavo, include/tavo), so as not to shadow a WFDB library installed
+// on the system.
 void patch_prefix(json &experiment) {
     std::string prefix = wfdbcflags();
     prefix = prefix.substr(2, prefix.rfind("/include") - 2);
     for (json &call : experiment["calls"]) {
         if (!call.contains("ret") || !call["ret"].is_string()) continue;
         std::string text = call["ret"];
+        replace_all(text, "<PREFIX>/include", "<PREFIX>/include/tavo");
+        replace_all(text, "<PREFIX>/lib", "<PREFIX>/lib/tavo");
         for (size_t p = text.find("<PREFIX>"); p != std::string::npos; p = text.find("<PREFIX>"))
             text.replace(p, 8, prefix);
         call["ret"] = text;

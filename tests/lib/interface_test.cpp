@@ -6,6 +6,7 @@
 #include <wfdb/wfdb.h>
 
 #include <string>
+#include <vector>
 
 #include "c_interface.h"
 #include "fixture.h"
@@ -92,6 +93,49 @@ TEST(Labels, ReadThenWriteCopyIsIdentical) {
     EXPECT_NE(source.find("42 X my own beat"), std::string::npos);
     EXPECT_NE(source.find("43 Y (null)"), std::string::npos);
     EXPECT_EQ(replay::hex_of(replay::read_file(dir.path() + "/r.cpy")), replay::hex_of(source));
+}
+
+}  // namespace
+
+namespace {
+
+// sample() on a record whose signal 0 is its own time: every request, in
+// any order, near or far, gives the frame of that time; past the end, the
+// last frame with sample_valid() 0.
+TEST(Sample, EveryRequestGivesTheFrameOfItsTime) {
+    fixture::Dir dir("sample_ring");
+    std::vector<int> frames;
+    for (int t = 0; t < 5000; t++) {
+        frames.push_back(t);
+        frames.push_back(-t);
+    }
+    dir.write("ramp.dat", fixture::le16(frames));
+    dir.write("ramp.hea", "ramp 2 100 5000\r\nramp.dat 16 200 16 0 0 0 0 t\r\nramp.dat 16 200 16 0 0 0 0 minus t\r\n");
+    fixture::in_child(dir.path(), [] {
+        std::string problems;
+        if (isigopen(const_cast<char *>("ramp"), nullptr, 0) != 2) return std::string("no record");
+        WFDB_Siginfo si[2];
+        if (isigopen(const_cast<char *>("ramp"), si, 2) != 2) return std::string("isigopen");
+        struct Case {
+            unsigned s;
+            long t;
+            int value, valid;
+        } cases[] = {{0, 4999, 4999, 1}, {0, 5000, 4999, 0}, {1, 904, -904, 1}, {0, 903, 903, 1},
+                     {0, 4998, 4998, 1}, {0, 100, 100, 1},   {1, 4300, -4300, 1}, {0, 9000, 4999, 0},
+                     {0, -3, 0, 1},      {2, 7, WFDB_INVALID_SAMPLE, -1},       {0, 20000, WFDB_INVALID_SAMPLE, 0}};
+        for (const Case &c : cases) {
+            int v = sample(c.s, c.t), valid = sample_valid();
+            if (v != c.value || valid != c.valid)
+                problems += "sample(" + std::to_string(c.s) + ", " + std::to_string(c.t) + ") = " +
+                            std::to_string(v) + " valid " + std::to_string(valid) + "\n";
+        }
+        // getvec moved by the caller: the buffer seeks before it reads on.
+        isigsettime(10);
+        WFDB_Sample v[2];
+        getvec(v);
+        if (sample(0, 30) != 30) problems += "after getvec: not frame 30\n";
+        return problems;
+    });
 }
 
 }  // namespace

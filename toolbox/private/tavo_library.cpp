@@ -108,13 +108,15 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
         status_result(nlhs, plhs, command == "setannstr" ? setannstr(code, text) : setanndesc(code, text));
     } else if (command == "annstr") {
         tavo::require_exactly(nrhs, 2, "CODES are required.");
-        if (!mxIsNumeric(prhs[1])) tavo::raise("CODES must be numeric.");
+        if (!mxIsDouble(prhs[1]) || mxIsComplex(prhs[1]) || mxIsSparse(prhs[1]))
+            tavo::raise("CODES must be a real double array.");
         mwSize n = tavo::element_count(prhs[1]);
         mxArray *out = mxCreateCellMatrix(n, 1);
         const double *codes = mxGetPr(prhs[1]);
         for (mwIndex i = 0; i < n; i++) {
-            if (!mxIsDouble(prhs[1])) tavo::raise("CODES must be double.");
-            mxSetCell(out, i, mxCreateString(annstr(static_cast<int>(codes[i]))));
+            double c = codes[i];
+            if (!(c >= -1e6 && c <= 1e6)) tavo::raise("CODES must be annotation codes.");
+            mxSetCell(out, i, mxCreateString(annstr(static_cast<int>(c))));
         }
         plhs[0] = out;
     } else if (command == "strann") {

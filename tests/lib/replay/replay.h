@@ -88,6 +88,12 @@ Setup edf_setup();
 Setup more_setup();
 Setup scratch_setup(const std::string &name);
 
+// A plain isigopen (no '+') while no output signal is open starts the
+// record parameters afresh from its header, as the first open of a process
+// does, so it prints none of the reference's "differs" warnings: they are
+// removed from the expected calls of such opens.
+void drop_differs_warnings(json &calls);
+
 // A fresh, empty scratch directory under the build tree.
 std::string scratch_dir(const std::string &name);
 

@@ -147,6 +147,11 @@ typedef struct WFDB_calinfo {
 #ifdef __cplusplus
 extern "C" {
 #endif
+/* The library is built with hidden visibility: what this header declares
+   is its whole interface, and all it exports. */
+#if defined(__GNUC__)
+#pragma GCC visibility push(default)
+#endif
 
 /* Input signals */
 int isigopen(char *record, WFDB_Siginfo *siarray, int nsig);
@@ -343,6 +348,9 @@ int wfdb_anntell(WFDB_Annotator an, WFDB_Annpos *pos);
 int wfdb_annseek(WFDB_Annotator an, const WFDB_Annpos *pos);
 long wfdb_annreads(WFDB_Annotator an);
 
+#if defined(__GNUC__)
+#pragma GCC visibility pop
+#endif
 #ifdef __cplusplus
 }
 #endif

@@ -30,6 +30,8 @@ bool fill_to(SampleBuffer &b, long t) {
     while (b.newest < t) {
         long next = b.newest + 1;
         if (getvec(b.slot(next)) < 0) {
+            // The failed read may have written over the oldest vector.
+            if (b.count == SampleBuffer::kFrames) b.count--;
             b.position = read_position();
             return false;
         }
@@ -126,7 +128,7 @@ WFDB_Time tnextvec(WFDB_Signal s, WFDB_Time t) {
         wfdb::report("nextvect: illegal signal number %d\n", static_cast<int>(s));
         return -1;
     }
-    std::vector<WFDB_Sample> &v = st.scratch;
+    std::vector<WFDB_Sample> v(static_cast<size_t>(st.values) + 1);
     for (long tt = t;; tt++) {
         if (getvec(v.data()) <= 0) return -1;
         if (v[s] != WFDB_INVALID_SAMPLE) return isigsettime(tt) < 0 ? -1 : tt;
