@@ -91,7 +91,8 @@ long read_run(WFDB_Sample *out, long nframes, int *status, bool vectors) {
     // Rows of the size one call writes when the run starts.
     const long stride = vectors ? static_cast<long>(st.signals.size()) : st.values;
     const bool runs = out != nullptr && (!vectors || st.vectors_are_frames);
-    announce_frames(nframes);
+    // In high resolution ISPFMAX vectors come from a frame.
+    announce_frames(vectors && st.held_vectors ? nframes / st.spf_max + 1 : nframes);
     const bool sample_rows = out != nullptr && vectors && st.held_vectors && st.same_spf;
     long done = 0;
     int last = 0;
