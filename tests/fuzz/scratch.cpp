@@ -2,6 +2,8 @@
 
 #include "reading.h"
 
+#include "library_state.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -51,14 +53,11 @@ const std::string &scratch_dir() {
 
 void start_clean() {
     const std::string &dir = scratch_dir();
-    wfdbquit();
+    wfdb::restore_fresh_library();
     reset_read_budget();
     std::error_code ec;
     for (const auto &entry : fs::directory_iterator(dir, ec)) fs::remove_all(entry.path(), ec);
     wfdbquiet();
-    setgvmode(WFDB_LOWRES);
-    setcfreq(0);
-    setbasecount(0);
     std::string path = dir;
     setwfdb(c_str(path));
 }

@@ -11,12 +11,9 @@
 namespace tavo_fuzz {
 
 // Empties this process's scratch folder (creating it and moving into it on
-// the first call) and returns the library to the state of a fresh process:
-// wfdbquit, then the settings wfdbquit keeps (resolution mode, counter
-// frequency, base counter, database path) put back, messages silenced.
-// Two things outlive wfdbquit with no call to undo them: code labels read
-// from annotation files, and the time resolution that setifreq gives
-// output annotators. No harness check depends on either.
+// the first call) and returns the library to the state of a fresh process
+// (the library's own restore_fresh_library), then silences its messages
+// and makes the scratch folder the database path.
 void start_clean();
 
 // For the length of one input: start_clean, and wfdbquit at the end, so

@@ -6,7 +6,7 @@
 namespace wfdb {
 
 // Closes every input signal and forgets multi-segment and skew state
-// (wfdbquit).
+// (wfdbquit; header_quit then forgets the header they came from).
 void input_quit();
 
 // The input frame counter (strtim "i").

@@ -3,26 +3,13 @@
 // output annotation file is completed then, and libcurl is released.
 #include <wfdb/wfdb.h>
 
-#include "annotations/annotations.h"
-#include "convert.h"
-#include "info.h"
-#include "input.h"
+#include "library_state.h"
 #include "netfiles/netfiles.h"
-#include "output.h"
-#include "params.h"
-#include "path.h"
 
-extern "C" void wfdbquit(void) {
-    wfdb::annotations_quit();
-    wfdb::info_quit();
-    wfdb::input_quit();
-    wfdb::output_quit();
-    wfdb::reset_params_on_quit();
-    wfdb::conversion_quit();
-    wfdb::restore_path_on_quit();
-    wfdb::forget_added_folders();
-    wfdb::net::forget_recent();
-}
+// What it does to each piece of the library's state is listed in
+// library_state.cpp. (Defined here, so that a program linking the static
+// library gets the unload handler below with it.)
+extern "C" void wfdbquit(void) { wfdb::quit_library(); }
 
 namespace {
 

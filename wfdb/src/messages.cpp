@@ -22,6 +22,8 @@ MessageState &messages() {
 
 }  // namespace
 
+void restore_messages() { messages() = MessageState(); }
+
 std::string hide_passwords(const std::string &text) {
     std::string out;
     size_t p = 0;

@@ -32,6 +32,8 @@ void restart_record_params() {
     p.btime = p.bdate = p.nsamples = 0;
 }
 
+void restore_initial_params() { params() = RecordParams(); }
+
 void reset_params_on_quit() {
     RecordParams &p = params();
     p.btime = p.bdate = p.nsamples = 0;

@@ -40,4 +40,7 @@ void restart_record_params();
 // current record survive it).
 void reset_params_on_quit();
 
+// Every parameter as a fresh process has it (restore_fresh_library).
+void restore_initial_params();
+
 }  // namespace wfdb

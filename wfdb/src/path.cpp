@@ -337,6 +337,8 @@ void restore_path_on_quit() {
     if (s.has_initial) s.current = s.initial;
 }
 
+void restore_unset_path() { state() = PathState(); }
+
 void forget_added_folders() {
     PathState &s = state();
     for (const std::string &dir : s.added_remote) erase_folder(s.search, dir);

@@ -53,6 +53,10 @@ void strip_hea(char *record);
 // Restores the path string to its first value (the search list is kept).
 void restore_path_on_quit();
 
+// No path set, as in a fresh process: the next getwfdb reads WFDB again
+// (restore_fresh_library).
+void restore_unset_path();
+
 // Takes the remote folders that lookups added out of the search list
 // (wfdbquit); the path's own components keep their order.
 void forget_added_folders();

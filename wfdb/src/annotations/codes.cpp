@@ -106,6 +106,8 @@ unsigned magnitude(int code) {
 
 }  // namespace
 
+void restore_standard_codes() { tables() = CodeTables(); }
+
 void set_code_label(int code, const std::string &mnemonic, const std::string &description) {
     if (code < 0 || code > kMaxCode) return;
     setannstr(code, const_cast<char *>(mnemonic.c_str()));

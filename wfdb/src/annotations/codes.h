@@ -20,6 +20,11 @@ void set_code_label(int code, const std::string &mnemonic, const std::string &de
 // annotation files then define it in their label block.
 bool code_modified(int code);
 
+// The standard mnemonics and descriptions, no code modified; the standard
+// <wfdb/ecgmap.h> mappings (restore_fresh_library).
+void restore_standard_codes();
+void restore_standard_mappings();
+
 // MIT code (with its subtype, which tells noise from unreadable) to the
 // AHA code byte written in AHA files, and back; 0 for no AHA equivalent.
 unsigned char mit_to_aha(int anntyp, int subtyp);

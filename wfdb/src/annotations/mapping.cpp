@@ -4,6 +4,8 @@
 #include <wfdb/ecgmap.h>
 #include <wfdb/wfdb.h>
 
+#include "codes.h"
+
 namespace {
 
 struct MappingTables {
@@ -36,6 +38,8 @@ int store(char *table, int code, int value) {
 }
 
 }  // namespace
+
+void wfdb::restore_standard_mappings() { tables() = MappingTables(); }
 
 extern "C" {
 

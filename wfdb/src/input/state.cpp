@@ -105,7 +105,6 @@ namespace wfdb {
 void input_quit() {
     input::close_signals();
     input::state().reported_skews.clear();
-    header_quit();
 }
 
 WFDB_Time input_frame_counter() { return input::state().frames; }
