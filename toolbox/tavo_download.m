@@ -72,12 +72,7 @@ else
   records = given_records(caller, opts.records);
   extra = {};
 end
-if exist(folder, 'dir') ~= 7
-  [ok, message] = mkdir(folder);
-  if ~ok
-    error('%s: cannot make folder %s (%s)', caller, folder, message);
-  end
-end
+make_folder(caller, folder);
 [listing, sums, annotators] = read_listing(caller, url);
 verify = logical(opts.verify) && ~isempty(listing);
 if verify && ~tavo_sha256()
@@ -125,6 +120,15 @@ records = reshape(records, [], 1);
 for k = 1:numel(records)
   if ~tavo_relative_name(records{k})
     error('%s: RECORDS: ''%s'' is not a record name inside the database', caller, records{k});
+  end
+end
+end
+
+function make_folder(caller, folder)
+if exist(folder, 'dir') ~= 7
+  [ok, message] = mkdir(folder);
+  if ~ok
+    error('%s: cannot make folder %s (%s)', caller, folder, message);
   end
 end
 end
@@ -216,13 +220,7 @@ else
       expected = state.sums{k};
     end
   end
-  where = fileparts(dest);
-  if exist(where, 'dir') ~= 7
-    [ok, message] = mkdir(where);
-    if ~ok
-      error('%s: cannot make folder %s (%s)', caller, where, message);
-    end
-  end
+  make_folder(caller, fileparts(dest));
   result = tavo_fetch_file([state.url '/' name], dest, expected, state.chunk, state.timeout);
 end
 if optional && strcmp(result.outcome, 'missing')

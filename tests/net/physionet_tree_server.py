@@ -9,7 +9,7 @@ options, same bounds in requests and seconds), with these additions:
   /rest/database-list/   the JSON list of databases (slug, title, version:
                          each database's latest version)
   --fail-midway NAME:K   the K-th GET of files named NAME sends its headers
-                         and half of its body, then closes
+                         and 100 bytes of its body, then closes
   absolute request targets (GET http://host/path, as clients send them to
                          a proxy) are served by their path, and logged as
                          sent, so a test can tell a proxied request
@@ -160,17 +160,8 @@ class TreeHandler(base.Handler):
                 self.fail_midway[name][1] += 1
                 failing = self.fail_midway[name][1] == self.fail_midway[name][0]
             if failing:
-                # The whole length announced, half of it sent.
-                self.count_request()
-                path = os.path.join(base.State.root, target.lstrip("/"))
-                data = base.FileBytes(path)[:]
-                first = 0
-                wanted = self.headers.get("Range", "")
-                if wanted.startswith("bytes="):
-                    first = int(wanted[6:].partition("-")[0])
-                    last = wanted[6:].partition("-")[2]
-                    data = data[first:int(last) + 1 if last else len(data)]
-                return self.send(206 if wanted else 200, data, close_after=len(data) // 2)
+                # The whole length announced, 100 bytes of it sent.
+                target = "/opt,close=100" + target
         self.path = target
         return super().do_GET()
 
