@@ -54,12 +54,18 @@ end
 
 %!test
 %! % Through a proxy: the host's web functions take http_proxy, as the
-%! % library's URLs do; the proxy here is the loopback server itself.
+%! % library's URLs do (a child process, which inherits it, reads a
+%! % record by URL); the proxy here is the loopback server itself.
 %! proxied = physionet_tree_env(server, 'http://physionet.invalid', ['http://' server.host]);
 %! dbs = tavo_databases();
+%! [status, output] = run_in_child("s = TAVO_isigopen('http://physionet.invalid/files/demodb/1.1.0/r1'); printf('%d signals\\n', numel(s));", tempdir(), '.');
 %! clear proxied;
 %! assert({dbs.name}, {'demodb', 'evildb', 'nestdb'});
-%! assert(any(strcmp(physionet_tree(server, 'log'), 'GET proxied:/rest/database-list/index.json - 200')));
+%! assert(status, 0, output);
+%! assert(strtrim(output), '2 signals');
+%! log = physionet_tree(server, 'log');
+%! assert(any(strcmp(log, 'GET proxied:/rest/database-list/index.json - 200')));
+%! assert(any(strncmp(log, 'GET proxied:/files/demodb/1.1.0/r1.hea ', 39)));
 
 %!test
 %! % Failures, each naming the address.
