@@ -81,4 +81,19 @@ end
 %! end
 
 %!test
+%! % Certificates are verified: a server with a certificate that no
+%! % authority vouches for is not reached.
+%! keys = tempname(); mkdir(keys);
+%! assert(system(sprintf(['openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 ' ...
+%!                        '-addext subjectAltName=IP:127.0.0.1 -keyout %s/key.pem -out %s/cert.pem 2>/dev/null'], keys, keys)), 0);
+%! tls = physionet_tree('tls-cert', [keys '/cert.pem'], 'tls-key', [keys '/key.pem']);
+%! https = strrep(tls.url, 'http:', 'https:');
+%! env = physionet_tree_env(server, https);
+%! assert_error(@() tavo_databases(), sprintf('tavo_databases: cannot reach %s/rest/database-list/ (SSL peer certificate or SSH remote key was not OK)', https));
+%! clear env;
+%! physionet_tree(tls, 'stop');
+%! confirm_recursive_rmdir(false, 'local');
+%! rmdir(keys, 's');
+
+%!test
 %! physionet_tree(server, 'stop');

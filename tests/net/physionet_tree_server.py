@@ -8,6 +8,7 @@ options, same bounds in requests and seconds), with these additions:
 
   /rest/database-list/   the JSON list of databases (slug, title, version:
                          each database's latest version)
+  --tls-cert, --tls-key  HTTPS with this certificate and key
   --fail-midway NAME:K   the K-th GET of files named NAME sends its headers
                          and 100 bytes of its body, then closes
   absolute request targets (GET http://host/path, as clients send them to
@@ -174,6 +175,8 @@ def main():
     parser.add_argument("--max-requests", type=int, default=2000)
     parser.add_argument("--max-seconds", type=float, default=120)
     parser.add_argument("--fail-midway", action="append", default=[], metavar="NAME:N")
+    parser.add_argument("--tls-cert")
+    parser.add_argument("--tls-key")
     args = parser.parse_args()
     make_tree(args.tree)
     for item in args.fail_midway:
@@ -182,6 +185,8 @@ def main():
     base.Handler = TreeHandler
     sys.argv = [sys.argv[0], "--root", args.tree, "--port-file", args.port_file, "--log", args.log,
                 "--max-requests", str(args.max_requests), "--max-seconds", str(args.max_seconds)]
+    if args.tls_cert:
+        sys.argv += ["--tls", args.tls_cert, args.tls_key]
     base.main()
 
 
