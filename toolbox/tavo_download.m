@@ -321,15 +321,17 @@ end
 %! assert(strtrim(output), '20000 1 143 100');
 
 %!test
-%! % Nested RECORDS files and a multi-segment record: the database's
-%! % folders kept, every segment's files there; the library reads it.
+%! % Nested RECORDS files, a multi-segment record and an EDF file as a
+%! % record: the database's folders kept, every segment's files there,
+%! % the EDF file with its annotations; the library reads the record.
 %! folder = fullfile(top, 'nestdb');
 %! [printed, report] = evalc('tavo_download(''nestdb'', folder)');
 %! names = {'p1/s1.hea', 'p1/s1.dat', 'p1/s1.qrs', 'p1/m1.hea', 'p1/m1_001.hea', 'p1/m1_002.hea', ...
-%!          'p1/m1_001.dat', 'p1/m1_002.dat', 'p2/t1.hea', 'p2/t1.dat', 'RECORDS', 'p1/RECORDS', 'p2/RECORDS'};
+%!          'p1/m1_001.dat', 'p1/m1_002.dat', 'p2/t1.hea', 'p2/t1.dat', 'p2/e1.edf', 'p2/e1.edf.seizures', ...
+%!          'RECORDS', 'p1/RECORDS', 'p2/RECORDS'};
 %! assert({report.files.name}, names);
 %! assert(all(strcmp({report.files.outcome}, 'fetched')));
-%! assert(report.records, {'p1/s1'; 'p1/m1'; 'p2/t1'});
+%! assert(report.records, {'p1/s1'; 'p1/m1'; 'p2/t1'; 'p2/e1.edf'});
 %! same_as_server(server, 'nestdb/2.0', folder, names);
 %! [status, output] = run_in_child("TAVO_isigopen('p1/m1'); x = TAVO_getvec(1); printf('%d %d %d %d\\n', size(x), x([300 400]));", top, folder);
 %! assert(status, 0, output);

@@ -18,7 +18,7 @@ options, same bounds in requests and seconds), with these additions:
 The tree (files/<db>/<version>/): demodb 1.0.0 and 1.1.0 (the latest, with
 r3.dat that fails mid-transfer and r2.dat whose SHA256SUMS.txt entry is
 wrong), nestdb 2.0 (nested RECORDS in p1/ and p2/, a multi-segment record
-p1/m1), and evildb 1.0, whose RECORDS and header name files outside the
+p1/m1, an EDF file listed as record p2/e1.edf), and evildb 1.0, whose RECORDS and header name files outside the
 database.
 """
 import argparse
@@ -115,8 +115,12 @@ def make_tree(root):
     write_record(p1, "m1_002", 1, 100, 7)
     write_text(p1, "m1.hea", "m1/3 1 250 400\nm1_001 200\n~ 100\nm1_002 100\n")
     p2 = os.path.join(d, "p2")
-    write_text(p2, "RECORDS", "t1\n")
+    write_text(p2, "RECORDS", "t1\ne1.edf\n")
     write_record(p2, "t1", 1, 100, 8)
+    # An EDF file listed as a record (its bytes are not read here), and a
+    # file of annotations named after it.
+    write_text(p2, "e1.edf", "0       EDF stand-in\n")
+    write_text(p2, "e1.edf.seizures", "seizure list stand-in\n")
     write_sums(d)
 
     d = os.path.join(files, "evildb", "1.0")
