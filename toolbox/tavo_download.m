@@ -151,7 +151,7 @@ if strcmp(failure, 'network')
   error('%s: %s', caller, tavo_web_failure(failure, message, address));
 end
 if isempty(failure)
-  entries = regexp(char(data), '(?m)^([0-9a-fA-F]{64}) [ *]?([^\r\n]+)$', 'tokens');
+  entries = regexp(char(data), '^([0-9a-fA-F]{64}) [ *]?([^\r\n]+?)\r?$', 'tokens', 'lineanchors');
   listing = cellfun(@(e) strtrim(e{2}), entries, 'UniformOutput', false);
   sums = cellfun(@(e) lower(e{1}), entries, 'UniformOutput', false);
   % Names leading out of the database are never looked at again.
