@@ -96,6 +96,8 @@ elseif workers > 1 && is_octave && parallel_package()
   if ~isequal(worker_environment, environment)
     parcellfun_set_nproc(0);
     worker_environment = environment;
+    atexit('tavo_map_call', false);  % registered once
+    atexit('tavo_map_call');
   end
   outcomes = parcellfun(workers, call, records, 'UniformOutput', false, 'VerboseLevel', 0);
 elseif workers > 1 && ~is_octave && ~isempty(ver('parallel'))
