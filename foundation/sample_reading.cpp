@@ -12,12 +12,18 @@ namespace tavo {
 
 namespace {
 
-// Counting pass of the one-input form: vectors from the start of the
-// record, always counted with getvec; *ended gets the code that ends it.
-mwSize count_vectors(WFDB_Sample *buffer, int *ended) {
+// Counting pass of the one-input form: the reads from the start of the
+// record, each counted with the call that will read it (getframe counts
+// frames: in the high resolution getvec gives more vectors than there
+// are frames); *ended gets the code that ends it.
+mwSize count_reads(WFDB_Sample *buffer, ReadKind kind, int *ended) {
     isigsettime(0);
     mwSize count = 0;
-    while ((*ended = getvec(buffer)) > 0) count++;
+    if (kind == ReadKind::vector) {
+        while ((*ended = getvec(buffer)) > 0) count++;
+    } else {
+        while ((*ended = getframe(buffer)) > 0) count++;
+    }
     isigsettime(0);
     return count;
 }
@@ -212,7 +218,7 @@ mxArray *read_planned(unsigned nsig, long long nsamp, ReadKind kind, const Colum
         return result;
     }
 #endif
-    mwSize rows = nsamp < 0 ? count_vectors(sample_buffer(nsig, kind), &ended) : static_cast<mwSize>(nsamp);
+    mwSize rows = nsamp < 0 ? count_reads(sample_buffer(nsig, kind), kind, &ended) : static_cast<mwSize>(nsamp);
     result = result_matrix(rows, plan != nullptr ? plan->source.size() : nsig);
 #ifdef WFDB_HAVE_BULK_READS
     read_rows(result, 0, kind, plan);

@@ -54,12 +54,18 @@ end
 
 %!test
 %! % Through a proxy: the host's web functions take http_proxy, as the
-%! % library's URLs do; the proxy here is the loopback server itself.
+%! % library's URLs do (a child process, which inherits it, reads a
+%! % record by URL); the proxy here is the loopback server itself.
 %! proxied = physionet_tree_env(server, 'http://physionet.invalid', ['http://' server.host]);
 %! dbs = tavo_databases();
+%! [status, output] = run_in_child("s = TAVO_isigopen('http://physionet.invalid/files/demodb/1.1.0/r1'); printf('%d signals\\n', numel(s));", tempdir(), '.');
 %! clear proxied;
 %! assert({dbs.name}, {'demodb', 'evildb', 'nestdb'});
-%! assert(any(strcmp(physionet_tree(server, 'log'), 'GET proxied:/rest/database-list/index.json - 200')));
+%! assert(status, 0, output);
+%! assert(strtrim(output), '2 signals');
+%! log = physionet_tree(server, 'log');
+%! assert(any(strcmp(log, 'GET proxied:/rest/database-list/index.json - 200')));
+%! assert(any(strncmp(log, 'GET proxied:/files/demodb/1.1.0/r1.hea ', 39)));
 
 %!test
 %! % Failures, each naming the address.
@@ -73,6 +79,21 @@ end
 %!   assert_error(@() tavo_databases(), strrep(cases{k, 2}, '%s', server.url));
 %!   clear env;
 %! end
+
+%!test
+%! % Certificates are verified: a server with a certificate that no
+%! % authority vouches for is not reached.
+%! keys = tempname(); mkdir(keys);
+%! assert(system(sprintf(['openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 ' ...
+%!                        '-addext subjectAltName=IP:127.0.0.1 -keyout %s/key.pem -out %s/cert.pem 2>/dev/null'], keys, keys)), 0);
+%! tls = physionet_tree('tls-cert', [keys '/cert.pem'], 'tls-key', [keys '/key.pem']);
+%! https = strrep(tls.url, 'http:', 'https:');
+%! env = physionet_tree_env(server, https);
+%! assert_error(@() tavo_databases(), sprintf('tavo_databases: cannot reach %s/rest/database-list/ (SSL peer certificate or SSH remote key was not OK)', https));
+%! clear env;
+%! physionet_tree(tls, 'stop');
+%! confirm_recursive_rmdir(false, 'local');
+%! rmdir(keys, 's');
 
 %!test
 %! physionet_tree(server, 'stop');

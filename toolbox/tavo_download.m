@@ -72,12 +72,7 @@ else
   records = given_records(caller, opts.records);
   extra = {};
 end
-if exist(folder, 'dir') ~= 7
-  [ok, message] = mkdir(folder);
-  if ~ok
-    error('%s: cannot make folder %s (%s)', caller, folder, message);
-  end
-end
+make_folder(caller, folder);
 [listing, sums, annotators] = read_listing(caller, url);
 verify = logical(opts.verify) && ~isempty(listing);
 if verify && ~tavo_sha256()
@@ -129,6 +124,15 @@ for k = 1:numel(records)
 end
 end
 
+function make_folder(caller, folder)
+if exist(folder, 'dir') ~= 7
+  [ok, message] = mkdir(folder);
+  if ~ok
+    error('%s: cannot make folder %s (%s)', caller, folder, message);
+  end
+end
+end
+
 function check_positive(caller, argument, value)
 if ~isnumeric(value) || ~isscalar(value) || ~(value >= 1) || ~isfinite(value)
   error('%s: %s must be a positive number', caller, argument);
@@ -147,7 +151,7 @@ if strcmp(failure, 'network')
   error('%s: %s', caller, tavo_web_failure(failure, message, address));
 end
 if isempty(failure)
-  entries = regexp(char(data), '(?m)^([0-9a-fA-F]{64}) [ *]?([^\r\n]+)$', 'tokens');
+  entries = regexp(char(data), '^([0-9a-fA-F]{64}) [ *]?([^\r\n]+?)\r?$', 'tokens', 'lineanchors');
   listing = cellfun(@(e) strtrim(e{2}), entries, 'UniformOutput', false);
   sums = cellfun(@(e) lower(e{1}), entries, 'UniformOutput', false);
   % Names leading out of the database are never looked at again.
@@ -216,13 +220,7 @@ else
       expected = state.sums{k};
     end
   end
-  where = fileparts(dest);
-  if exist(where, 'dir') ~= 7
-    [ok, message] = mkdir(where);
-    if ~ok
-      error('%s: cannot make folder %s (%s)', caller, where, message);
-    end
-  end
+  make_folder(caller, fileparts(dest));
   result = tavo_fetch_file([state.url '/' name], dest, expected, state.chunk, state.timeout);
 end
 if optional && strcmp(result.outcome, 'missing')
@@ -323,15 +321,17 @@ end
 %! assert(strtrim(output), '20000 1 143 100');
 
 %!test
-%! % Nested RECORDS files and a multi-segment record: the database's
-%! % folders kept, every segment's files there; the library reads it.
+%! % Nested RECORDS files, a multi-segment record and an EDF file as a
+%! % record: the database's folders kept, every segment's files there,
+%! % the EDF file with its annotations; the library reads the record.
 %! folder = fullfile(top, 'nestdb');
 %! [printed, report] = evalc('tavo_download(''nestdb'', folder)');
 %! names = {'p1/s1.hea', 'p1/s1.dat', 'p1/s1.qrs', 'p1/m1.hea', 'p1/m1_001.hea', 'p1/m1_002.hea', ...
-%!          'p1/m1_001.dat', 'p1/m1_002.dat', 'p2/t1.hea', 'p2/t1.dat', 'RECORDS', 'p1/RECORDS', 'p2/RECORDS'};
+%!          'p1/m1_001.dat', 'p1/m1_002.dat', 'p2/t1.hea', 'p2/t1.dat', 'p2/e1.edf', 'p2/e1.edf.seizures', ...
+%!          'RECORDS', 'p1/RECORDS', 'p2/RECORDS'};
 %! assert({report.files.name}, names);
 %! assert(all(strcmp({report.files.outcome}, 'fetched')));
-%! assert(report.records, {'p1/s1'; 'p1/m1'; 'p2/t1'});
+%! assert(report.records, {'p1/s1'; 'p1/m1'; 'p2/t1'; 'p2/e1.edf'});
 %! same_as_server(server, 'nestdb/2.0', folder, names);
 %! [status, output] = run_in_child("TAVO_isigopen('p1/m1'); x = TAVO_getvec(1); printf('%d %d %d %d\\n', size(x), x([300 400]));", top, folder);
 %! assert(status, 0, output);

@@ -17,9 +17,13 @@ function [results, errors] = tavo_map(fn, records, varargin)
 %   processor core, at most one per record):
 %     Octave  with the parallel package (Debian's octave-parallel; loaded
 %             here when installed), through parcellfun. The workers are
-%             new Octave processes, started for this call (so they see
-%             this session's environment, WFDB included, its folder and
-%             its path) and stopped at its end.
+%             Octave processes of their own, working in this session's
+%             folder with its path. They stay for the next call (each
+%             takes about 0.1 s to start; parcellfun_set_nproc(0) stops
+%             them), unless a variable their signal library reads at its
+%             start (WFDB, WFDBCAL, WFDB_PAGESIZE, the proxy and
+%             certificate variables ...) has changed since: then new ones
+%             are started, with this session's environment.
 %     MATLAB  with the Parallel Computing Toolbox, through parfor, in the
 %             current pool or the one parfor starts; use a pool of
 %             processes, not threads, since the signal library keeps one
@@ -51,6 +55,7 @@ function [results, errors] = tavo_map(fn, records, varargin)
 %
 %   See also tavo_records, tavo_download, parcellfun, parfor.
 
+persistent worker_environment
 caller = 'tavo_map';
 if nargin < 2
   error('%s: FN and RECORDS are required', caller);
@@ -85,11 +90,16 @@ if ~isempty(opts.cluster)
   end
   outcomes = netcellfun(opts.cluster, call, records, 'UniformOutput', false);
 elseif workers > 1 && is_octave && parallel_package()
-  % Workers of an earlier call would keep that call's environment.
-  parcellfun_set_nproc(0);
-  stop_workers = onCleanup(@() parcellfun_set_nproc(0));
+  % The workers stay for the next call (each takes about 0.1 s to start),
+  % unless the environment their libraries read has changed since.
+  environment = library_environment();
+  if ~isequal(worker_environment, environment)
+    parcellfun_set_nproc(0);
+    worker_environment = environment;
+    atexit('tavo_map_call', false);  % registered once
+    atexit('tavo_map_call');
+  end
   outcomes = parcellfun(workers, call, records, 'UniformOutput', false, 'VerboseLevel', 0);
-  clear stop_workers;
 elseif workers > 1 && ~is_octave && ~isempty(ver('parallel'))
   outcomes = cell(size(records));
   parfor (k = 1:n, workers)
@@ -138,6 +148,15 @@ if ~ok
   end
   ok = exist('parcellfun') ~= 0;
 end
+end
+
+function values = library_environment()
+% The variables the signal library and the web functions read when a
+% process starts, which a worker keeps for its life.
+names = {'WFDB', 'WFDBCAL', 'WFDBANNSORT', 'WFDBGVMODE', 'WFDB_PAGESIZE', 'WFDB_NET_TIMEOUT', ...
+         'WFDB_NET_DEBUG', 'WFDBPASSWORD', 'CURL_CA_BUNDLE', 'SSL_CERT_FILE', 'http_proxy', ...
+         'https_proxy', 'no_proxy', 'HTTP_PROXY', 'HTTPS_PROXY', 'NO_PROXY', 'TZ'};
+values = cellfun(@getenv, names, 'UniformOutput', false);
 end
 
 function n = processor_count(is_octave)
@@ -197,6 +216,21 @@ end
 %! assert(! isequal(results{1}, first) && ! isequal(results{2}, first));
 %! assert(TAVO_getvec(4, 1), first);
 %! assert(tavo_map('numel', {'ab', 'abc'}, 'Workers', 2), {2, 3});
+
+%!test
+%! % Workers stay for the next call, and are started afresh when WFDB
+%! % has changed: they always read the path this session has.
+%! probe = @(r) {getpid(), getenv('WFDB')};
+%! first = tavo_map(probe, {1, 2, 3, 4}, 'Workers', 2);
+%! again = tavo_map(probe, {1, 2, 3, 4}, 'Workers', 2);
+%! pid = @(results) unique(cellfun(@(r) r{1}, results));
+%! assert(isempty(setdiff(pid(again), pid(first))));
+%! wfdb = getenv('WFDB');
+%! setenv('WFDB', '. /elsewhere');
+%! moved = tavo_map(probe, {1, 2, 3, 4}, 'Workers', 2);
+%! setenv('WFDB', wfdb);
+%! assert(isempty(intersect(pid(moved), pid(first))));
+%! assert(unique(cellfun(@(r) r{2}, moved, 'UniformOutput', false)), {'. /elsewhere'});
 
 %!test
 %! % Without ERRORS, failures are a warning naming the first.

@@ -10,10 +10,11 @@ function ann = tavo_rdann(record, annotator, varargin)
 %     sample   time in sample intervals (frames) from the start of the record
 %     time     time in seconds, at the record's sampling frequency (250 Hz
 %              when the record has no readable header)
-%     type     mnemonic (cell array of strings): 'N' for 1, '[15]' for 15,
-%              as TAVO_strecg names the codes, or the mnemonic that the
-%              file's labels (or definitions made before in the session,
-%              by tavo_wrann for one) give the code
+%     type     mnemonic (cell array of strings): the library's mnemonic of
+%              the code once the file is open, 'N' for 1, '[15]' for 15, as
+%              TAVO_strecg names the codes, or the mnemonic that the file's
+%              labels (or definitions made before in the session, by
+%              tavo_wrann for one) give the code
 %     anntyp   annotation code (see TAVO_anndesc)
 %     subtyp, chan, num
 %              the annotation's subtype, channel and number fields
@@ -24,7 +25,7 @@ function ann = tavo_rdann(record, annotator, varargin)
 %                   given as for tavo_rdsamp: seconds, an elapsed or
 %                   absolute time string, or 's<N>' for sample N
 %     'Types'       keep only these mnemonics (a string or a cell array of
-%                   strings), e.g. {'N', 'V'}
+%                   strings), e.g. {'N', 'V'}; those the file defines too
 %
 %   Library state left: opening the annotator closes every annotator open
 %   before (output annotation files are completed then); the annotator is
@@ -68,61 +69,58 @@ else
     error('%s: TO is before FROM', caller);
   end
 end
-codes = type_codes(caller, opts.types);
+types = type_names(caller, opts.types);
 
 TAVO_annopen(record, struct('name', annotator, 'stat', 'WFDB_READ'));
 try
-  a = TAVO_getann(0);
+  [sample, anntyp, subtyp, chan, num, aux_at, aux_text] = tavo_read_annotations(0);
 catch err
   TAVO_iannclose(0);
-  if isempty(regexp(err.message, 'End of file$', 'once'))
-    rethrow(err);
-  end
-  a = struct('time', {}, 'anntyp', {}, 'subtyp', {}, 'chan', {}, 'num', {}, 'aux', {});
+  error('%s: annotator %s of record %s cannot be read: %s', caller, annotator, record, err.message);
 end
 TAVO_iannclose(0);
 
-sample = reshape([a.time], [], 1);
-anntyp = reshape([a.anntyp], [], 1);
-subtyp = reshape([a.subtyp], [], 1);
-chan = reshape([a.chan], [], 1);
-num = reshape([a.num], [], 1);
-aux = reshape({a.aux}, [], 1);
-keep = sample >= from & sample < to;
-if ~isempty(codes)
-  keep = keep & ismember(anntyp, codes);
-end
-if ~all(keep)
-  sample = sample(keep);
-  anntyp = anntyp(keep);
-  subtyp = subtyp(keep);
-  chan = chan(keep);
-  num = num(keep);
-  aux = aux(keep);
-end
-% The library's table: built-in mnemonics and those the file's labels define.
+% The library's code table after the open: the built-in mnemonics and
+% those the file's labels (or definitions made in the session) give.
 mnemonics = tavo_library_call('annstr', 0:49);
+known = ismember(types, mnemonics);
+if ~all(known)
+  error('%s: TYPES holds ''%s'', which is no annotation mnemonic', caller, types{find(~known, 1)});
+end
+n = numel(sample);
 standard = anntyp >= 0 & anntyp < numel(mnemonics);
-type = reshape(mnemonics(anntyp(standard) + 1), [], 1);
-if ~all(standard)
-  type = cell(numel(anntyp), 1);
+if all(standard)
+  type = mnemonics(anntyp + 1);
+else
+  type = cell(n, 1);
   type(standard) = mnemonics(anntyp(standard) + 1);
   type(~standard) = arrayfun(@(c) sprintf('[%d]', c), anntyp(~standard), 'UniformOutput', false);
 end
+% One shared empty text for the annotations without aux.
+aux = repmat({''}, n, 1);
+aux(aux_at) = aux_text;
+
+keep = sample >= from & sample < to;
+if ~isempty(types)
+  keep = keep & ismember(type, types);
+end
 ann = struct('sample', sample, 'time', sample / fs, 'type', {type}, 'anntyp', anntyp, ...
              'subtyp', subtyp, 'chan', chan, 'num', num, 'aux', {aux});
+if ~all(keep)
+  ann = structfun(@(column) column(keep), ann, 'UniformOutput', false);
+end
 end
 
-function codes = type_codes(caller, types)
-% The 'Types' option as annotation codes; every mnemonic must be one.
-codes = [];
+function names = type_names(caller, types)
+% The 'Types' option as a cell array of mnemonics (empty: every type).
+names = {};
 if isempty(types) && ~ischar(types)
   return;
 end
 if ~(ischar(types) || iscellstr(types))
   error('%s: TYPES must be a mnemonic or a cell array of mnemonics', caller);
 end
-codes = tavo_codes(caller, 'TYPES', cellstr(types));
+names = cellstr(types);
 end
 
 %!shared here, wfdb, dir
@@ -181,6 +179,20 @@ end
 %!error <TO is before FROM> tavo_rdann('beats', 'atr', 'From', 2, 'To', 1)
 %!error <unknown option 'Kind'> tavo_rdann('beats', 'atr', 'Kind', 'N')
 %!error <Failure: unable to open input annotation file> tavo_rdann('beats', 'qrs')
+
+%!test
+%! % A file whose label definitions give code 42 a mnemonic: the type is the
+%! % library's mnemonic after the open, and Types selects by it. (The
+%! % library keeps the definition for the rest of the session.)
+%! TAVO_annopen('beats', struct('name', 'cal', 'stat', 'WFDB_WRITE'));
+%! TAVO_putann(0, struct('time', {0, 0, 100, 300}, 'anntyp', {22, 0, 42, 1}, 'subtyp', 0, ...
+%!                       'chan', 0, 'num', 0, 'aux', {'42 CAL Calibration', '', '', ''}));
+%! TAVO_annopen('beats', struct('name', {}, 'stat', {}));
+%! ann = tavo_rdann('beats', 'cal');
+%! assert([ann.sample ann.anntyp], [100 42; 300 1]);
+%! assert(ann.type, {'CAL'; 'N'});
+%! assert(TAVO_anndesc(42), 'Calibration');
+%! assert(tavo_rdann('beats', 'cal', 'Types', 'CAL').sample, 100);
 
 %!test
 %! cd(here); setenv('WFDB', wfdb);

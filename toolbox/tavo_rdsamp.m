@@ -7,12 +7,21 @@ function [signals, fs, t, info] = tavo_rdsamp(record, varargin)
 %
 %   Reads the record named RECORD, found on the database path (the
 %   environment variable WFDB, see TAVO_getwfdb), into SIGNALS: one column
-%   per signal, one row per sample.
+%   per signal, one row per sample. The rows are those TAVO_getvec(NSIG)
+%   reads from the start of the record, whatever its kind: a record with
+%   skewed signals gives its length less the largest skew, a multi-segment
+%   record every segment, an EDF file (RECORD its file name) every data
+%   record. Signals in format 8 (differences) are read from the start also
+%   for a later FROM, so that every part has the values of a whole read.
+%   A record that cannot be read whole is an error naming it: a signal file
+%   the header names that cannot be opened, or a read that ends on a
+%   failure (a file cut short, a checksum error, a missing segment).
 %
 %   Options (names in any case):
 %     'From'      where reading starts (default: the start of the record)
-%     'To'        where reading stops, that sample excluded (default: the
-%                 end of the record; a TO beyond the end reads to the end)
+%     'To'        where reading stops, that sample excluded (default, or
+%                 'e': the end of the record; a TO beyond the end reads to
+%                 the end)
 %                 FROM and TO are seconds from the start of the record, an
 %                 elapsed time as TAVO_timstr prints it ('0:07', '1:02:03.5'),
 %                 an absolute time '[hh:mm:ss dd/mm/yyyy]' or '[hh:mm:ss]'
@@ -20,7 +29,8 @@ function [signals, fs, t, info] = tavo_rdsamp(record, varargin)
 %     'Signals'   the signals to read, in this order: numbers counted from 1
 %                 (the columns of the whole result), or descriptions (a
 %                 string or a cell array of strings; each names the first
-%                 signal with that description). Default: all.
+%                 signal with that description, trailing blanks ignored).
+%                 Default: all.
 %     'Physical'  true (default): physical units, (adc - baseline) / gain
 %                 as TAVO_aduphys converts them (to within an ulp; a gain
 %                 of 0 counts as 200), invalid samples as NaN. false: ADC
@@ -28,6 +38,8 @@ function [signals, fs, t, info] = tavo_rdsamp(record, varargin)
 %     'HighRes'   false (default): one row per frame, a signal with several
 %                 samples per frame gives their mean. true: one row per
 %                 sample of the fastest signal, slower signals repeat.
+%                 The mode is set after the record is opened, so it holds
+%                 for EDF files too (whose opening selects high resolution).
 %
 %   FS is the sampling frequency of the rows in Hz; T the time of each row
 %   in seconds from the start of the record (a column). INFO is a struct:
@@ -36,7 +48,8 @@ function [signals, fs, t, info] = tavo_rdsamp(record, varargin)
 %                signals read, in the order of the columns
 %     fs         FS
 %     from, to   the samples read: from FROM up to TO, TO excluded
-%     basetime   the record's base time 'hh:mm:ss', '' when it has none
+%     basetime   the record's base time 'hh:mm:ss' ('hh:mm:ss.mmm' when it
+%                has milliseconds), '' when it has none
 %     basedate   the record's base date 'dd/mm/yyyy', '' when it has none
 %     segments   a multi-segment record's segments, in order: a struct
 %                array with the fields name (record name, '~' for a gap),
@@ -46,9 +59,9 @@ function [signals, fs, t, info] = tavo_rdsamp(record, varargin)
 %   Library state left (every toolbox function shares the one library):
 %   the record's input signals stay open, as after TAVO_isigopen, with the
 %   read position after the last row read; the resolution mode is the one
-%   chosen by 'HighRes' (TAVO_setgvmode); the sampling frequency, base time
-%   and date in force are the record's (a base time set before is
-%   replaced).
+%   chosen by 'HighRes' (TAVO_setgvmode); the sampling frequency, length,
+%   base time and date in force are the record's, as after TAVO_isigopen
+%   (while output signals are open, those of the record being written).
 %
 %   Example:
 %     [x, fs, t] = tavo_rdsamp('100', 'To', 10);
@@ -66,32 +79,42 @@ opts = tavo_options(caller, struct('from', 0, 'to', [], 'signals', [], ...
 physical = tavo_check_flag(caller, 'PHYSICAL', opts.physical);
 highres = tavo_check_flag(caller, 'HIGHRES', opts.highres);
 
+% Opening the record puts its own frequencies, length and base time in
+% force (while no output signal is open).
+[described, files] = tavo_library_call('header', record);
+if described < 0
+  refusals = {'unable to read header file', 'incorrect header file format'};
+  error('%s: record %s cannot be opened: %s', caller, record, refusals{min(-described, 2)});
+end
+siginfo = TAVO_isigopen(record);
+nsig = numel(siginfo);
+if nsig < described
+  missing_signals_error(caller, record, files, siginfo);
+end
+segments = tavo_library_call('segments');
+% Opening an EDF file selects the high resolution: the mode is set after
+% the open.
 if highres
   TAVO_setgvmode('WFDB_HIGHRES');
 else
   TAVO_setgvmode('WFDB_LOWRES');
 end
-% The library keeps a base time and a frame rate once set; clearing the
-% one and reading the header for the other put the record's own in force.
-TAVO_setbasetime('0');
-TAVO_sampfreq(record);
-siginfo = TAVO_isigopen(record);
-segments = tavo_library_call('segments');
-nsig = numel(siginfo);
 fs = TAVO_getifreq();
-base = [];  % read from the time strings only where a time string or INFO needs it
-if ischar(opts.from) || ischar(opts.to) || nargout > 3
-  base = tavo_base_time();
-end
+[stated, skew, base_text] = tavo_library_call('extent', nsig);
+% The rows a read from the start delivers when the files hold the whole
+% record: its length less the largest skew.
+available = stated - skew * TAVO_getspf();
+base = tavo_base_time(base_text);
 columns = signal_columns(caller, opts.signals, siginfo);
 
 from = tavo_time_arg(caller, 'FROM', opts.from, fs, base);
-if nsig == 0
-  count = 0;
-elseif ~isempty(segments)
-  count = (segments(end).start + segments(end).length) * TAVO_getspf();  % all segments
+if isempty(opts.to)
+  to = Inf;
 else
-  count = siginfo(1).nsamp * TAVO_getspf();
+  to = tavo_time_arg(caller, 'TO', opts.to, fs, base);
+end
+if to < from
+  error('%s: TO is before FROM', caller);
 end
 % The reading step stores the chosen columns, converted to physical units
 % when asked, as it reads (tavo_read_signals): one pass, one matrix.
@@ -106,30 +129,36 @@ else
   gains = [];
   baselines = [];
 end
-whole = count == 0 && nsig > 0;
-if whole
-  % A header without a length: every row, counted.
-  signals = read_signals(caller, nsig, [], 0, columns, gains, baselines);
-  count = size(signals, 1);
-end
-if isempty(opts.to)
-  to = count;
+if nsig == 0
+  count = 0;
+  signals = zeros(0, 0);
 else
-  to = min(tavo_time_arg(caller, 'TO', opts.to, fs, base), count);
+  % Format 8 stores differences: only a read from the start knows the
+  % running value, so such records are read from there.
+  start = from;
+  if any([siginfo.fmt] == 8)
+    start = 0;
+  end
+  signals = zeros(0, numel(columns));
+  read = false;
+  if to <= available
+    [signals, read] = read_range(caller, record, nsig, to - start, start, columns, gains, baselines);
+  end
+  if ~read && from < to
+    % The whole record, or a part that the stated length does not vouch
+    % for: every row the record holds, as TAVO_getvec(NSIG) reads them.
+    signals = read_all(caller, record, nsig, columns, gains, baselines);
+    available = size(signals, 1);
+    start = 0;
+  end
+  count = available;
 end
+to = min(to, count);
 if from > count
   error('%s: FROM is after the end of the record (%d samples)', caller, count);
 end
-if to < from
-  error('%s: TO is before FROM', caller);
-end
-
-if nsig == 0
-  signals = zeros(0, 0);
-elseif ~whole
-  signals = read_signals(caller, nsig, to - from, from, columns, gains, baselines);
-elseif from > 0 || to < count
-  signals = signals(from + 1:to, :);
+if nsig > 0 && (from > start || to - start < size(signals, 1))
+  signals = signals(from - start + 1:to - start, :);
 end
 if nargout > 2
   t = (from + (0:to - from - 1)') / fs;
@@ -141,13 +170,54 @@ if nargout > 3
 end
 end
 
-function x = read_signals(caller, varargin)
-% tavo_read_signals, its failures named after the caller.
+function [signals, read] = read_range(caller, record, nsig, count, start, varargin)
+% COUNT rows from START, which the record's stated length covers; READ is
+% false when the files end before (the caller then reads what they hold).
+read = true;
 try
-  x = tavo_read_signals(varargin{:});
+  % The "Error code" line a read past the end prints is not the caller's.
+  evalc('signals = tavo_read_signals(nsig, count, start, varargin{:});');
 catch err
-  error('%s: %s', caller, regexprep(err.message, '^tavo_read_signals: ', ''));
+  if isempty(regexp(err.message, 'Unexpected Failure$', 'once'))
+    error('%s: record %s cannot be read: %s', caller, record, library_message(err));
+  end
+  signals = [];
+  read = false;
 end
+end
+
+function signals = read_all(caller, record, nsig, varargin)
+% Every row of the record; a read that ends on a failure (a damaged or
+% missing file, a segment that cannot be opened) is an error, not a short
+% result.
+state = warning('query', 'TAVO:getvec:ended');
+restore = onCleanup(@() warning(state));
+warning('error', 'TAVO:getvec:ended');
+try
+  signals = tavo_read_signals(nsig, [], 0, varargin{:});
+catch err
+  % (The rows read are not returned: the warning's last words go.)
+  reason = regexprep(library_message(err), '; those rows are returned$', '');
+  error('%s: record %s cannot be read to its end: %s', caller, record, reason);
+end
+end
+
+function text = library_message(err)
+% A plug-in's error message without the plug-in's name.
+text = regexprep(err.message, '^(TAVO_\w+|tavo_read_signals): ', '');
+end
+
+function missing_signals_error(caller, record, files, siginfo)
+% The header describes signals that could not be opened: their files are
+% missing or unreadable.
+opened = {siginfo.fname};
+lost = files(~ismember(files, opened));
+if isempty(lost)
+  lost = files;
+end
+lost = unique(lost, 'stable');
+error('%s: record %s: signal file %s cannot be read (%d of the %d signals opened)', ...
+      caller, record, strjoin(lost, ', '), numel(siginfo), numel(files));
 end
 
 function columns = signal_columns(caller, list, siginfo)
@@ -165,7 +235,7 @@ elseif ischar(list) || iscellstr(list)
   descriptions = {siginfo.desc};
   columns = zeros(1, numel(names));
   for k = 1:numel(names)
-    found = find(strcmp(descriptions, names{k}), 1);
+    found = find(strcmp(deblank(descriptions), deblank(names{k})), 1);
     if isempty(found)
       error('%s: SIGNALS names ''%s'', which no signal of the record has', caller, names{k});
     end
@@ -318,14 +388,15 @@ end
 
 %!test
 %! % A signal file cut short of the stated length: the reading's failure,
-%! % under this function's name.
+%! % under this function's name, with the record's.
 %! fid = fopen('cut.dat', 'w'); fwrite(fid, 1:50, 'int16'); fclose(fid);
 %! fid = fopen('cut.hea', 'w'); fprintf(fid, 'cut 1 100 100\ncut.dat 16 200 16 0 1 0 0 x\n'); fclose(fid);
 %! try
 %!   tavo_rdsamp('cut');
 %!   error('no error');
 %! catch err
-%!   assert(err.message, 'tavo_rdsamp: Failure: unexpected physical end of file');
+%!   assert(err.message, ['tavo_rdsamp: record cut cannot be read to its end: the record ended ' ...
+%!                        'on an unexpected physical end of file (code -3) after 50 rows']);
 %! end
 
 %!test

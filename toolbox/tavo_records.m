@@ -52,7 +52,7 @@ end
 %! assert(url, [server.url '/files/demodb/1.1.0']);
 %! assert(tavo_records('demodb/1.0.0'), {'r1'; 'r2'});
 %! [names, url, folders] = tavo_records('nestdb');
-%! assert(names, {'p1/s1'; 'p1/m1'; 'p2/t1'});
+%! assert(names, {'p1/s1'; 'p1/m1'; 'p2/t1'; 'p2/e1.edf'});
 %! assert(folders, {''; 'p1/'; 'p2/'});
 
 %!test

@@ -18,8 +18,15 @@ function tavo_wrann(record, annotator, ann)
 %     aux      optional cell array of aux texts of at most 254 characters,
 %              default '' (none)
 %   Other fields (time, for one) are not written. The annotations are
-%   written in time order (a stable sort on sample). RECORD and ANNOTATOR
-%   may hold letters, digits and _ ~ - only.
+%   written in order of sample, then chan, then num (a stable sort: two
+%   annotations alike in all three keep their order), the order every
+%   WFDB reader expects. A NOTE (anntyp 22, '"') at sample 0 is written
+%   so that it reads back as an annotation: readers take NOTEs at the start
+%   of a file, at sample 0, for the file's label definitions, up to the
+%   first null annotation (code 0, which they skip), so a file that begins
+%   with such NOTEs gets a null annotation before them, unless the library
+%   begins it with label definitions of its own (which end in one). RECORD
+%   and ANNOTATOR may hold letters, digits and _ ~ - only.
 %
 %   Library state left: opening the output annotator closes every annotator
 %   open before (output annotation files are completed then); the new file
@@ -76,13 +83,35 @@ else
   aux = repmat({''}, n, 1);
 end
 
-[sample, order] = sort(sample);
-a = struct('time', num2cell(sample), 'anntyp', num2cell(anntyp(order)), ...
-            'subtyp', num2cell(subtyp(order)), 'chan', num2cell(chan(order)), ...
-            'num', num2cell(num(order)), 'aux', aux(order));
+[~, order] = sortrows([sample chan num]);
+a = struct('time', num2cell(sample(order)), 'anntyp', num2cell(anntyp(order)), ...
+           'subtyp', num2cell(subtyp(order)), 'chan', num2cell(chan(order)), ...
+           'num', num2cell(num(order)), 'aux', aux(order));
+guarded = n > 0 && a(1).time == 0 && a(1).anntyp == 22;
+if guarded
+  % Leading NOTEs at sample 0 are read as label definitions up to the
+  % first null annotation: one before them keeps them annotations.
+  a = [struct('time', 0, 'anntyp', 0, 'subtyp', 0, 'chan', 0, 'num', 0, 'aux', ''); a];
+end
+write_annotations(record, annotator, a);
+if guarded
+  % The library begins a file with its own label block (definitions made
+  % or read in this session), which ends in a null annotation: then ours
+  % would read back as an annotation, and the file is written without it.
+  TAVO_annopen(record, struct('name', annotator, 'stat', 'WFDB_READ'));
+  first = TAVO_getann(0, 1);
+  TAVO_iannclose(0);
+  if first.anntyp == 0
+    write_annotations(record, annotator, a(2:end));
+  end
+end
+end
+
+function write_annotations(record, annotator, a)
+% The file RECORD.ANNOTATOR holding the annotations A, completed.
 TAVO_annopen(record, struct('name', annotator, 'stat', 'WFDB_WRITE'));
 TAVO_putann(0, a);
-TAVO_annopen(record, struct('name', {}, 'stat', {}));  % completes the file
+TAVO_annopen(record, struct('name', {}, 'stat', {}));
 end
 
 function texts = text_column(caller, value, field, n)
@@ -132,6 +161,30 @@ end
 %! assert(back.aux, {''; ''; ''; '(AFL'});
 %! assert(back.time, back.sample / 250);
 %! assert(tavo_rdann('rec', 'again'), back);
+
+%!test
+%! % Sorted by sample, chan and num, alike annotations kept in order; NOTEs
+%! % at sample 0 read back, with their aux, as do the other annotations at 0.
+%! ann = struct('sample', [5; 0; 5; 5; 0; 5; 0], 'anntyp', [1; 1; 5; 8; 22; 28; 22], ...
+%!              'chan', [1; 1; 0; 1; 0; 1; 0], 'num', [0; 0; 0; -1; 3; 0; 3], ...
+%!              'aux', {{''; ''; ''; ''; 'first note'; '(N'; '42 CAL Calibration'}});
+%! tavo_wrann('rec', 'sorted', ann);
+%! back = tavo_rdann('rec', 'sorted');
+%! assert([back.sample back.chan back.num back.anntyp], ...
+%!        [0 0 3 22; 0 0 3 22; 0 1 0 1; 5 0 0 5; 5 1 -1 8; 5 1 0 1; 5 1 0 28]);
+%! assert(back.aux([1 2 7]), {'first note'; '42 CAL Calibration'; '(N'});
+%! tavo_wrann('rec', 'again', back);
+%! assert(tavo_rdann('rec', 'again'), back);
+%! % The same once the session has read a label definition (here, or in
+%! % an earlier test), which the library then writes at the start of every
+%! % file.
+%! TAVO_annopen('rec', struct('name', 'labels', 'stat', 'WFDB_WRITE'));
+%! TAVO_putann(0, struct('time', {0, 0, 10}, 'anntyp', {22, 0, 1}, 'subtyp', 0, 'chan', 0, 'num', 0, ...
+%!                       'aux', {'45 XYZ a code of our own', '', ''}));
+%! TAVO_annopen('rec', struct('name', {}, 'stat', {}));
+%! tavo_rdann('rec', 'labels');
+%! tavo_wrann('rec', 'after', back);
+%! assert(tavo_rdann('rec', 'after'), back);
 
 %!test
 %! % Mnemonics that are not built in are defined, in the file's labels.

@@ -14,9 +14,10 @@ function tavo_wrsamp(record, signals, fs, varargin)
 %
 %   Options (names in any case):
 %     'Units'         a string for every signal, or a cell array of one
-%                     string (one word) per signal; default '' (millivolts)
+%                     string (one word of printable ASCII, at most 50
+%                     characters) per signal; default '' (millivolts)
 %     'Descriptions'  a string for every signal, or a cell array of one
-%                     per signal; default ''
+%                     per signal (at most 100 characters); default ''
 %     'Format'        the storage format: 16 (default), 61, 160, 80, 212,
 %                     310, 311, 24 or 32
 %     'Gains'         ADC units per physical unit, one per signal (or one
@@ -73,9 +74,20 @@ units = per_signal_texts(caller, 'UNITS', opts.units, nsig);
 if any(cellfun(@(u) any(isspace(u)), units))
   error('%s: UNITS must be single words', caller);
 end
+% A header keeps units of at most 50 characters, and readers take them
+% as ASCII text.
+if any(cellfun(@(u) any(u < 33 | u > 126), units))
+  error('%s: UNITS must be printable ASCII characters', caller);
+end
+if any(cellfun('length', units) > 50)
+  error('%s: UNITS must not be longer than 50 characters', caller);
+end
 descriptions = per_signal_texts(caller, 'DESCRIPTIONS', opts.descriptions, nsig);
 if any(cellfun(@(d) any(d == 10 | d == 13), descriptions))
   error('%s: DESCRIPTIONS must not hold line ends', caller);
+end
+if any(cellfun('length', descriptions) > 100)
+  error('%s: DESCRIPTIONS must not be longer than 100 characters', caller);
 end
 [fmt, bits] = format_bits(caller, opts.format);
 top = 2 ^ (bits - 1) - 1;  % the most negative value is the invalid sample
@@ -261,6 +273,32 @@ end
 %!error <BASELINES must be whole numbers of at most 31 bits> tavo_wrsamp('bad', x, 1, 'Baselines', 0.5)
 %!error <SIGNALS column 1 does not fit format 212 with gain 2000 and baseline -6000>
 %! tavo_wrsamp('bad', x, 1, 'Format', 212, 'Gains', 2000)
+%!test
+%! % Values beyond either end of a format's range are refused, as are
+%! % texts a header would cut or change.
+%! cases = {{[-40000; 0; 1], 1, 'Gains', 1, 'Baselines', 0},  'column 1 does not fit format 16'
+%!          {[-40000; 0; 30000], 1, 'Gains', 1},              'column 1 does not fit format 16'
+%!          {[0; 40000; 1], 1, 'Gains', 1, 'Baselines', 0},   'column 1 does not fit format 16'
+%!          {[-2048; 0; 1], 1, 'Gains', 1, 'Baselines', 0, 'Format', 212}, 'column 1 does not fit format 212'
+%!          {[-129; 0; 1], 1, 'Gains', 1, 'Baselines', 0, 'Format', 80}, 'column 1 does not fit format 80'
+%!          {x, 1, 'Units', char([109 195 181])},              'UNITS must be printable ASCII characters'
+%!          {x, 1, 'Units', repmat('u', 1, 51)},               'UNITS must not be longer than 50 characters'
+%!          {x, 1, 'Descriptions', {repmat('d', 1, 101), ''}}, 'DESCRIPTIONS must not be longer than 100 characters'};
+%! for k = 1:rows(cases)
+%!   try
+%!     tavo_wrsamp('refused', cases{k, 1}{:});
+%!     error('case %d: written', k);
+%!   catch err
+%!     assert(! isempty(strfind(err.message, cases{k, 2})), 'case %d: %s', k, err.message);
+%!   end
+%! end
+%! assert(! exist('refused.hea', 'file'));
+%! tavo_wrsamp('edges', [-32767; 32767; 0], 1, 'Gains', 1, 'Baselines', 0);
+%! assert(tavo_rdsamp('edges', 'Physical', false), [-32767; 32767; 0]);
+%! tavo_wrsamp('texts', x, 1, 'Units', {'mV/s', repmat('u', 1, 50)}, 'Descriptions', repmat('d', 1, 100));
+%! [~, ~, ~, info] = tavo_rdsamp('texts');
+%! assert({info.siginfo.units; info.siginfo.desc}, {'mV/s', repmat('u', 1, 50); repmat('d', 1, 100), repmat('d', 1, 100)});
+
 %!error <SIGNALS column 1 has a value at ADC -32768, which reads as an invalid sample>
 %! tavo_wrsamp('bad', x, 1, 'Format', 24, 'Gains', 1, 'Baselines', -32773)
 %!error <BASETIME 'noon' is not a time> tavo_wrsamp('bad', x, 1, 'BaseTime', 'noon')

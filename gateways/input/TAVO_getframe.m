@@ -9,13 +9,11 @@
 %   order, so NSIG is normally sum([S.spf]) for S = TAVO_isigopen(...).
 %   Frames are the same in either resolution mode.
 %
-%   With one input, the record is read from its start; the number of rows
-%   is the number of sample vectors TAVO_getvec would count. In high
-%   resolution with signals of several samples per frame there are more
-%   vectors than frames, and the call ends with 'Unexpected Failure'.
-%   When a failure rather than the end of the data ends the count, the rows
-%   read are returned with the warning 'TAVO:getframe:ended', as in
-%   TAVO_getvec.
+%   With one input, the record is read from its start: every frame, in
+%   either resolution mode (an EDF file, which opens in high resolution,
+%   included). When a failure rather than the end of the data ends the
+%   count, the rows read are returned with the warning
+%   'TAVO:getframe:ended', as in TAVO_getvec.
 %   With NSAMP, NSAMP frames are read from the current read position
 %   (shared with TAVO_getvec). With TIME, all input signals are first moved
 %   to TIME (in sample intervals). NSAMP and TIME are truncated toward zero.

@@ -286,10 +286,9 @@ TEST(Annotations, NoEndWordInMidFile) {
         return json{{"fn", "putann"}, {"args", {0, annotation(time, anntyp)}}, {"ret", 0}};
     };
     json open{{"fn", "annopen"}, {"args", {"w", {{{"name", "a"}, {"stat", 1}}}, 1}}, {"ret", 0}};
-    // Two annotations at one time, same chan and num: out of order, as
-    // for any code.
-    json quit{{"fn", "wfdbquit"}, {"args", json::array()},
-              {"stderr", "Use the command:\n  sortann -r w -a a\nto rearrange annotations in the correct order.\n"}};
+    // Two annotations at one time, same chan and num: in order (no sorting
+    // would move them), whatever the code.
+    json quit{{"fn", "wfdbquit"}, {"args", json::array()}};
     expect_agrees(experiment({open, put(10, 1), put(10, 64), put(20, -128), put(30, 1), quit}), setup);
     EXPECT_EQ(replay::hex_of(bytes_of_file(setup.working_dir + "/w.a")),
               "0a04" "00ecffffffff0100" "00ec000009000100" "0a04" "0000");
@@ -401,15 +400,16 @@ TEST(Annotations, OutOfOrderNeverRunsAProgram) {
     json open_v = open_w;
     open_v["args"][1][0]["name"] = "b";
     open_v["stderr"] = "Use the command:\n  sortann -r w -a a\nto rearrange annotations in the correct order.\n";
+    // A repeated time, chan and num is in order; an earlier time is not.
     json close{{"fn", "oannclose"}, {"args", {0}},
                {"stderr", "Use the command:\n  sortann -r w -a b\nto rearrange annotations in the correct order.\n"}};
-    expect_agrees(experiment({open_w, put(100), put(50), open_v, put(7), put(7), close,
+    expect_agrees(experiment({open_w, put(100), put(50), open_v, put(7), put(7), put(6), close,
                               json{{"fn", "wfdbquit"}, {"args", json::array()}}}),
                   setup);
     struct stat st;
     EXPECT_NE(stat((setup.working_dir + "/sortann_ran").c_str(), &st), 0) << "sortann was run";
     EXPECT_EQ(replay::hex_of(bytes_of_file(setup.working_dir + "/w.a")), "6404" "00ecffffceff0004" "0000");
-    EXPECT_EQ(replay::hex_of(bytes_of_file(setup.working_dir + "/w.b")), "07040004" "0000");
+    EXPECT_EQ(replay::hex_of(bytes_of_file(setup.working_dir + "/w.b")), "07040004" "00ecffffffff0004" "0000");
 }
 
 // iannsettime judges each annotator alone: one that still has annotations

@@ -8,8 +8,9 @@ options, same bounds in requests and seconds), with these additions:
 
   /rest/database-list/   the JSON list of databases (slug, title, version:
                          each database's latest version)
+  --tls-cert, --tls-key  HTTPS with this certificate and key
   --fail-midway NAME:K   the K-th GET of files named NAME sends its headers
-                         and half of its body, then closes
+                         and 100 bytes of its body, then closes
   absolute request targets (GET http://host/path, as clients send them to
                          a proxy) are served by their path, and logged as
                          sent, so a test can tell a proxied request
@@ -17,7 +18,7 @@ options, same bounds in requests and seconds), with these additions:
 The tree (files/<db>/<version>/): demodb 1.0.0 and 1.1.0 (the latest, with
 r3.dat that fails mid-transfer and r2.dat whose SHA256SUMS.txt entry is
 wrong), nestdb 2.0 (nested RECORDS in p1/ and p2/, a multi-segment record
-p1/m1), and evildb 1.0, whose RECORDS and header name files outside the
+p1/m1, an EDF file listed as record p2/e1.edf), and evildb 1.0, whose RECORDS and header name files outside the
 database.
 """
 import argparse
@@ -114,8 +115,12 @@ def make_tree(root):
     write_record(p1, "m1_002", 1, 100, 7)
     write_text(p1, "m1.hea", "m1/3 1 250 400\nm1_001 200\n~ 100\nm1_002 100\n")
     p2 = os.path.join(d, "p2")
-    write_text(p2, "RECORDS", "t1\n")
+    write_text(p2, "RECORDS", "t1\ne1.edf\n")
     write_record(p2, "t1", 1, 100, 8)
+    # An EDF file listed as a record (its bytes are not read here), and a
+    # file of annotations named after it.
+    write_text(p2, "e1.edf", "0       EDF stand-in\n")
+    write_text(p2, "e1.edf.seizures", "seizure list stand-in\n")
     write_sums(d)
 
     d = os.path.join(files, "evildb", "1.0")
@@ -160,17 +165,8 @@ class TreeHandler(base.Handler):
                 self.fail_midway[name][1] += 1
                 failing = self.fail_midway[name][1] == self.fail_midway[name][0]
             if failing:
-                # The whole length announced, half of it sent.
-                self.count_request()
-                path = os.path.join(base.State.root, target.lstrip("/"))
-                data = base.FileBytes(path)[:]
-                first = 0
-                wanted = self.headers.get("Range", "")
-                if wanted.startswith("bytes="):
-                    first = int(wanted[6:].partition("-")[0])
-                    last = wanted[6:].partition("-")[2]
-                    data = data[first:int(last) + 1 if last else len(data)]
-                return self.send(206 if wanted else 200, data, close_after=len(data) // 2)
+                # The whole length announced, 100 bytes of it sent.
+                target = "/opt,close=100" + target
         self.path = target
         return super().do_GET()
 
@@ -183,6 +179,8 @@ def main():
     parser.add_argument("--max-requests", type=int, default=2000)
     parser.add_argument("--max-seconds", type=float, default=120)
     parser.add_argument("--fail-midway", action="append", default=[], metavar="NAME:N")
+    parser.add_argument("--tls-cert")
+    parser.add_argument("--tls-key")
     args = parser.parse_args()
     make_tree(args.tree)
     for item in args.fail_midway:
@@ -191,6 +189,8 @@ def main():
     base.Handler = TreeHandler
     sys.argv = [sys.argv[0], "--root", args.tree, "--port-file", args.port_file, "--log", args.log,
                 "--max-requests", str(args.max_requests), "--max-seconds", str(args.max_seconds)]
+    if args.tls_cert:
+        sys.argv += ["--tls", args.tls_cert, args.tls_key]
     base.main()
 
 

@@ -20,18 +20,6 @@ function server = loopback_server (root, action)
   command = sprintf (["python3 '%s' --root '%s' --port-file '%s/port' --log '%s/requests.log'" ...
                       " --max-requests 200000 --max-seconds 600 --delay-ms %g > /dev/null 2>&1 & echo $!"],
                      script, root, dir, dir, delay);
-  [status, pid] = system (command);
-  assert (status, 0);
-  server = struct ("pid", str2double (pid), "dir", dir, "url", "");
-  for k = 1:200
-    fid = fopen (fullfile (dir, "port"));
-    if (fid >= 0)
-      port = fscanf (fid, "%d");
-      fclose (fid);
-      server.url = sprintf ("http://127.0.0.1:%d", port);
-      return;
-    endif
-    pause (0.025);
-  endfor
-  error ("loopback_server: the server did not start");
+  [pid, port] = start_server (command, dir, "loopback_server");
+  server = struct ("pid", pid, "dir", dir, "url", sprintf ("http://127.0.0.1:%d", port));
 endfunction

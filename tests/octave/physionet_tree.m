@@ -35,21 +35,9 @@ function out = physionet_tree (server, action, varargin)
   command = sprintf (["python3 '%s' --tree '%s/tree' --port-file '%s/port' --log '%s/requests.log'" ...
                       " --max-requests 3000 --max-seconds 300%s > /dev/null 2>&1 & echo $!"],
                      script, dir, dir, dir, options);
-  [status, pid] = system (command);
-  assert (status, 0);
-  out = struct ("pid", str2double (pid), "dir", dir, "tree", [dir "/tree"], "url", "", "host", "");
-  for k = 1:400
-    fid = fopen (fullfile (dir, "port"));
-    if (fid >= 0)
-      port = fscanf (fid, "%d");
-      fclose (fid);
-      out.host = sprintf ("127.0.0.1:%d", port);
-      out.url = ["http://" out.host];
-      setenv ("TAVO_PHYSIONET_URL", out.url);
-      unsetenv ("http_proxy"); unsetenv ("https_proxy"); unsetenv ("HTTP_PROXY"); unsetenv ("HTTPS_PROXY");
-      return;
-    endif
-    pause (0.025);
-  endfor
-  error ("physionet_tree: the server did not start");
+  [pid, port] = start_server (command, dir, "physionet_tree");
+  out = struct ("pid", pid, "dir", dir, "tree", [dir "/tree"], "host", sprintf ("127.0.0.1:%d", port));
+  out.url = ["http://" out.host];
+  setenv ("TAVO_PHYSIONET_URL", out.url);
+  unsetenv ("http_proxy"); unsetenv ("https_proxy"); unsetenv ("HTTP_PROXY"); unsetenv ("HTTPS_PROXY");
 endfunction

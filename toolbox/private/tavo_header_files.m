@@ -12,34 +12,19 @@ end
 fields = strsplit(strtrim(lines{1}));
 layout = regexp(fields{1}, '^[^/]*/(\d+)$', 'tokens', 'once');
 if ~isempty(layout)
-  count = str2double(layout{1});
-  for k = 2:min(numel(lines), count + 1)
-    name = strtok(lines{k});
-    if ~strcmp(name, '~')
-      segments{end + 1} = name;  %#ok<AGROW>
-    end
-  end
-  segments = unique_in_order(segments);
-  return;
+  segments = first_words(lines(2:end), str2double(layout{1}));
+elseif numel(fields) > 1
+  files = first_words(lines(2:end), str2double(fields{2}));
 end
-count = 0;
-if numel(fields) > 1
-  count = str2double(fields{2});
-end
-for k = 2:min(numel(lines), count + 1)
-  name = strtok(lines{k});
-  if ~strcmp(name, '~')
-    files{end + 1} = name;  %#ok<AGROW>
-  end
-end
-files = unique_in_order(files);
 end
 
-function out = unique_in_order(list)
-out = {};
-for k = 1:numel(list)
-  if ~any(strcmp(out, list{k}))
-    out{end + 1} = list{k};  %#ok<AGROW>
+function names = first_words(lines, count)
+% The first word of each of the first COUNT lines, without '~' or repeats.
+names = {};
+for k = 1:min(numel(lines), count)
+  name = strtok(lines{k});
+  if ~strcmp(name, '~') && ~any(strcmp(names, name))
+    names{end + 1} = name;  %#ok<AGROW>
   end
 end
 end

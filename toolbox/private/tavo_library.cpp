@@ -6,6 +6,17 @@
 //   [status, message] = tavo_library('setanndesc', CODE, DESCRIPTION)
 //   M = tavo_library('annstr', CODES)    mnemonics (labels included), a cell column
 //   C = tavo_library('strann', NAMES)    codes of mnemonics (0: none), a column
+//   [N, FILES] = tavo_library('header', RECORD)
+//                                        the signals RECORD's header describes
+//                                        (or the library's negative code) and
+//                                        the signal file of each, a cell column:
+//                                        isigopen with a negative count, which
+//                                        opens none and closes those open
+//   [LENGTH, SKEW, BASE] = tavo_library('extent', NSIG)
+//                                        of the open record of NSIG signals: its
+//                                        end (strtim "e", in the mode in force),
+//                                        its largest skew in frames, and the
+//                                        time of sample 0 with milliseconds
 // Private to the toolbox: callers go through tavo_library_call, which makes
 // sure the signal library is loaded first.
 #include <cstring>
@@ -52,6 +63,34 @@ void master_header(int nlhs, mxArray *plhs[], const mxArray *prhs[]) {
     status_result(nlhs, plhs, setmsheader(record, names.data(), static_cast<unsigned>(n)));
 }
 
+void header_signals(int nlhs, mxArray *plhs[], const mxArray *prhs[]) {
+    char *record = tavo::string_arg(prhs[1], "RECORD must be a string.");
+    int n = isigopen(record, nullptr, 0);
+    mxArray *files = mxCreateCellMatrix(n > 0 ? static_cast<mwSize>(n) : 0, 1);
+    if (n > 0) {
+        auto *described = static_cast<WFDB_Siginfo *>(mxCalloc(static_cast<mwSize>(n), sizeof(WFDB_Siginfo)));
+        int m = isigopen(record, described, -n);
+        for (int i = 0; i < n && i < m; i++)
+            mxSetCell(files, static_cast<mwIndex>(i), mxCreateString(described[i].fname ? described[i].fname : ""));
+    }
+    plhs[0] = mxCreateDoubleScalar(n);
+    if (nlhs > 1) plhs[1] = files;
+    else mxDestroyArray(files);
+}
+
+void extent(int nlhs, mxArray *plhs[], const mxArray *prhs[]) {
+    unsigned nsig = tavo::count_arg(prhs[1], "NSIG");
+    char end[] = "e";
+    plhs[0] = mxCreateDoubleScalar(static_cast<double>(strtim(end)));
+    int skew = 0;
+    for (unsigned s = 0; s < nsig; s++) {
+        int k = wfdbgetskew(static_cast<WFDB_Signal>(s));
+        if (k > skew) skew = k;
+    }
+    if (nlhs > 1) plhs[1] = mxCreateDoubleScalar(skew);
+    if (nlhs > 2) plhs[2] = mxCreateString(mstimstr(0));
+}
+
 }  // namespace
 
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
@@ -89,6 +128,12 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
         for (mwIndex i = 0; i < n; i++)
             codes[i] = strann(tavo::string_arg(mxGetCell(prhs[1], i), "NAMES must be a cell array of strings."));
         plhs[0] = out;
+    } else if (command == "header") {
+        tavo::require_exactly(nrhs, 2, "header takes RECORD.");
+        header_signals(nlhs, plhs, prhs);
+    } else if (command == "extent") {
+        tavo::require_exactly(nrhs, 2, "extent takes NSIG.");
+        extent(nlhs, plhs, prhs);
     } else {
         tavo::raise("Unknown command.");
     }

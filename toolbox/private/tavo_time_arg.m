@@ -2,7 +2,8 @@ function sample = tavo_time_arg(caller, argument, value, fs, base)
 % A 'From' or 'To' value as a sample number: seconds from the start of the
 % record, an elapsed time string as TAVO_timstr prints it ('1:02:03.5'),
 % an absolute time '[hh:mm:ss dd/mm/yyyy]' or '[hh:mm:ss]' on a record
-% with a base time (BASE, from tavo_base_time), or 's<N>', sample N.
+% with a base time (BASE, from tavo_base_time), 's<N>', sample N, or 'e',
+% the end of the record (Inf: the caller knows where that is).
 if isnumeric(value) && isscalar(value) && isreal(value)
   seconds = double(value);
   if ~isfinite(seconds) || seconds < 0
@@ -15,7 +16,9 @@ if ~ischar(value) || size(value, 1) ~= 1
   error('%s: %s must be seconds or a time string', caller, argument);
 end
 text = strtrim(value);
-if ~isempty(regexp(text, '^s\d+$', 'once'))
+if strcmp(text, 'e')
+  sample = Inf;
+elseif ~isempty(regexp(text, '^s\d+$', 'once'))
   sample = str2double(text(2:end));
 elseif ~isempty(regexp(text, '^(\d+:){0,2}\d+(\.\d*)?$', 'once'))
   fields = str2double(strsplit(text, ':'));

@@ -12,11 +12,10 @@ if nargin < 4
   timeout = 60;
 end
 is_octave = exist('OCTAVE_VERSION', 'builtin') ~= 0;
-headers = cell(0, 2);
+options = weboptions('Timeout', timeout);
 if nargin >= 3 && ~isempty(first)
-  headers = {'Range', sprintf('bytes=%d-%d', first, first + count - 1)};
+  options.HeaderFields = {'Range', sprintf('bytes=%d-%d', first, first + count - 1)};
 end
-options = weboptions('Timeout', timeout, 'HeaderFields', headers);
 if ~is_octave
   options.ContentType = 'binary';
   % MATLAB verifies certificates against its own store unless told a file;

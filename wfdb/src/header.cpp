@@ -162,6 +162,14 @@ bool needs_newer_library(const std::string &line, long version[3]) {
     return false;
 }
 
+// Reads a header's lines into a Header value, checking each as it goes; it
+// changes no library state. What the record line states is applied by
+// apply_frequencies and apply_extent between the parsing steps, in the
+// order every WFDB library has: the frequencies as soon as the record
+// line stands, length and base time once the length is known (after the
+// segment lines of a multi-segment record), before the signal lines. So a
+// header refused at a signal line has set them, as programs expect (a
+// failed isigopen still gives the record's sampfreq(NULL)).
 class HeaderParser {
 public:
     HeaderParser(const char *record, LineReader &lines, Header &out, HeaderUse use)
@@ -190,14 +198,13 @@ public:
         }
         int status = record_line(line);
         if (status < 0) return status;
+        apply_frequencies(out_);
         if (out_.multi_segment) {
             status = segment_lines();
             if (status < 0) return status;
-            apply_length(out_.nsamples);
-            return base_time();
+            return apply_extent(out_, use_);
         }
-        apply_length(out_.nsamples);
-        status = base_time();
+        status = apply_extent(out_, use_);
         if (status < 0) return status;
         for (int s = 0; s < out_.nsig; s++) {
             status = signal_line(s);
@@ -248,7 +255,6 @@ private:
         }
         out_.nsig = static_cast<int>(nsig);
 
-        RecordParams &p = params();
         if (fields.next(field)) {
             double f = to_double(field);
             if (!(f > 0) || !std::isfinite(f)) {
@@ -256,7 +262,6 @@ private:
                 return -2;
             }
             out_.frequency = f;
-            apply_frame_frequency(record_, f);
             size_t s = field.find('/');
             if (s != std::string_view::npos) {
                 out_.counter_frequency = to_double(field.substr(s + 1));
@@ -264,12 +269,7 @@ private:
                 if (paren != std::string_view::npos)
                     out_.base_count = to_double(field.substr(paren + 1));
             }
-        } else if (p.ffreq == 0) {
-            p.ffreq = WFDB_DEFFREQ;
         }
-        p.sfreq = p.ffreq;
-        p.cfreq = out_.counter_frequency > 0 ? out_.counter_frequency : p.ffreq;
-        p.bcount = out_.base_count;
 
         if (fields.next(field)) {
             long ns = to_long(field);
@@ -330,10 +330,6 @@ private:
         }
         return 0;
     }
-
-    void apply_length(long ns) { apply_record_length(record_, ns, use_); }
-
-    int base_time() { return apply_base_time(out_.base_time) < 0 ? -2 : 0; }
 
     int signal_line(int s) {
         std::string line;
@@ -487,6 +483,20 @@ int read_header(const char *record, Header &out, HeaderUse use) {
     if (status < 0) return status;
     st.last.reset(new Header(out));
     return 0;
+}
+
+void apply_frequencies(const Header &h) {
+    RecordParams &p = params();
+    if (h.frequency > 0) apply_frame_frequency(h.record.c_str(), h.frequency);
+    else if (p.ffreq == 0) p.ffreq = WFDB_DEFFREQ;
+    p.sfreq = p.ffreq;
+    p.cfreq = h.counter_frequency > 0 ? h.counter_frequency : p.ffreq;
+    p.bcount = h.base_count;
+}
+
+int apply_extent(const Header &h, HeaderUse use) {
+    apply_record_length(h.record.c_str(), h.nsamples, use);
+    return apply_base_time(h.base_time) < 0 ? -2 : 0;
 }
 
 void apply_frame_frequency(const char *record, double frequency) {

@@ -69,6 +69,13 @@ const Header *last_header();
 // Fills a WFDB_Siginfo from a signal line; the strings point into `line`.
 void describe_signal(const SignalLine &line, WFDB_Siginfo &info);
 
+// What the record line of a WFDB header states, applied: the frame
+// frequency (WFDB_DEFFREQ when neither the header nor an earlier one
+// gives one), counter frequency and base count; then (apply_extent) the
+// record length and base time, -2 when the base time is refused.
+void apply_frequencies(const Header &h);
+int apply_extent(const Header &h, HeaderUse use);
+
 // The record-wide parameters a header sets, with the rules every kind of
 // header shares. The frame frequency sticks once set: another one only
 // warns. The record length too, but a different one leaves the shorter

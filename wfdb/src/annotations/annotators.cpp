@@ -208,9 +208,12 @@ int write_annotation(OutputAnnotator &oa, const WFDB_Annotation &a) {
     // A time the file cannot hold is refused, never wrapped.
     if (!oa.codec->holds_time(oa, a)) return -1;
     // In order when it comes after the previous one: a later time, or a
-    // higher chan or num (annotations at one time), or both at time 0.
+    // higher chan or num (annotations at one time), or both at time 0. A
+    // second annotation of the previous one's time, chan and num is in
+    // order too: no sorting would place it elsewhere.
     bool in_order = a.chan > oa.chan || a.num > oa.num || a.time > oa.time ||
-                    (a.time == 0 && oa.time == 0);
+                    (a.time == 0 && oa.time == 0) ||
+                    (a.time == oa.time && a.chan == oa.chan && a.num == oa.num);
     if (!in_order) oa.out_of_order = true;
     bool written = oa.codec->write(oa, a);
     oa.time = a.time;
