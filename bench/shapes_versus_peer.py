@@ -14,8 +14,9 @@ run. The files are made in a temporary folder (removed afterwards):
 
 Times (best and median of ROUNDS, ours, the floor and the peer taking
 turns; each figure a ratio):
-  TAVO_isigopen + TAVO_getvec(12, N) on wide   vs zeros(N, 12), rdrecord physical and digital
-  tavo_rdsamp('wide')                          vs zeros(N, 12), rdrecord physical
+  TAVO_isigopen + TAVO_getvec(12, N) on wide   vs zeros(N, 12) (and a write pass over it),
+                                                  rdrecord physical and digital
+  tavo_rdsamp('wide')                          vs the same floors, rdrecord physical
   TAVO_getvec(2) on flac (count-all)           vs TAVO_getvec(2, N)
   TAVO_getvec(8) on edf (count-all)            vs zeros(N, 8), read_edf
   TAVO_getvec(12) on mfix and mvar             vs TAVO_getvec(12, N)
@@ -225,6 +226,7 @@ def main():
         cases.run("wide: 12 signals, format 16, 1 h", {
             "TAVO_getvec(12, N)": at(d, f"TAVO_isigopen ('wide'); x = TAVO_getvec (12, {WIDE_N});"),
             "zeros(N, 12)": at(d, f"x = zeros ({WIDE_N}, 12);"),
+            "zeros + a write pass": at(d, f"x = zeros ({WIDE_N}, 12); x(:) = 1;"),
             "rdrecord physical": peer(lambda: wfdb.rdrecord("wide")),
             "rdrecord digital": peer(lambda: wfdb.rdrecord("wide", physical=False)),
             "tavo_rdsamp": at(d, "x = tavo_rdsamp ('wide');"),
@@ -259,8 +261,9 @@ def main():
 
         print(f"{ROUNDS} rounds of each, alternating; best / median; ratio best / median")
         cases.line("wide: 12 signals, format 16, 1 h", "TAVO_getvec(12, N)", "zeros(N, 12)",
-                   "rdrecord physical", "rdrecord digital")
-        cases.line("wide: 12 signals, format 16, 1 h", "tavo_rdsamp", "zeros(N, 12)", "rdrecord physical")
+                   "zeros + a write pass", "rdrecord physical", "rdrecord digital")
+        cases.line("wide: 12 signals, format 16, 1 h", "tavo_rdsamp", "zeros(N, 12)", "zeros + a write pass",
+                   "rdrecord physical")
         cases.line("flac: 2 signals, format 516, 7 h", "TAVO_getvec(2)", "TAVO_getvec(2, N)", "zeros(N, 2)")
         cases.line("edf: 8 signals at 256 Hz, 4 h", "TAVO_getvec(8)", "zeros(N, 8)", "read_edf")
         cases.line("multi-segment, fixed layout (3 x 600000 x 12)", "TAVO_getvec(12)", "TAVO_getvec(12, N)",
