@@ -65,6 +65,17 @@ constexpr const FormatRow *format_row(int fmt) {
     return nullptr;
 }
 
+// One column of a format's row, or `otherwise` for a number that is no
+// format. (It reads the rows itself rather than through format_row: the
+// encoders use it in constant expressions, where GCC's sanitizer builds
+// refuse a pointer's comparison with null.)
+template <typename T>
+constexpr T format_fact(int fmt, T FormatRow::*column, T otherwise) {
+    for (const FormatRow &row : kFormats)
+        if (row.fmt == fmt) return row.*column;
+    return otherwise;
+}
+
 // A format this build reads and writes: 0 8 16 24 32 61 80 160 212 310 311,
 // and the FLAC formats 508 516 524 when the library is built with libFLAC.
 bool is_legal_format(int fmt);
@@ -72,19 +83,15 @@ bool is_legal_format(int fmt);
 // 508, 516 or 524 (whether or not this build can read them), and the bits
 // of their samples.
 constexpr bool is_flac_format(int fmt) { return fmt == 508 || fmt == 516 || fmt == 524; }
-constexpr int flac_bits(int fmt) { return format_row(fmt)->sample_bits; }
+constexpr int flac_bits(int fmt) { return format_fact(fmt, &FormatRow::sample_bits, 0); }
 
 // ADC resolution assumed when a signal line gives none.
-constexpr int default_adcres(int fmt) {
-    const FormatRow *row = format_row(fmt);
-    return row ? row->resolution : WFDB_DEFRES;
-}
+constexpr int default_adcres(int fmt) { return format_fact(fmt, &FormatRow::resolution, WFDB_DEFRES); }
 
 // The sample value a format stores for WFDB_INVALID_SAMPLE: written by
 // putvec in its place, and read back as WFDB_INVALID_SAMPLE.
 constexpr WFDB_Sample invalid_code(int fmt) {
-    const FormatRow *row = format_row(fmt);
-    return row ? row->invalid : WFDB_INVALID_SAMPLE;
+    return format_fact(fmt, &FormatRow::invalid, WFDB_Sample{WFDB_INVALID_SAMPLE});
 }
 
 // Whether the reader maps a stored code to WFDB_INVALID_SAMPLE: where the
