@@ -55,7 +55,13 @@ const std::vector<Layout> kLayouts = {
      2},
 };
 
-const int kFormats[] = WFDB_FMT_LIST;
+// The formats of the list but the FLAC formats (its last three), which
+// have a harness of their own; saved inputs pick formats by their index.
+const std::vector<int> kFormats = [] {
+    std::vector<int> formats = WFDB_FMT_LIST;
+    formats.resize(formats.size() - 3);
+    return formats;
+}();
 
 void replace_all(std::string &s, const std::string &key, const std::string &value) {
     for (size_t p = s.find(key); p != std::string::npos; p = s.find(key, p + value.size()))
@@ -63,7 +69,7 @@ void replace_all(std::string &s, const std::string &key, const std::string &valu
 }
 
 std::string format_field(FuzzInput &in) {
-    return std::to_string(kFormats[in.byte() % (sizeof kFormats / sizeof *kFormats)]);
+    return std::to_string(kFormats[in.byte() % kFormats.size()]);
 }
 
 // A record length: mostly a few hundred frames, sometimes absent (0),

@@ -18,11 +18,12 @@ namespace {
 
 using namespace tavo_fuzz;
 
-// Every format of the list, and the FLAC formats in builds that have them.
+// Every format of the list; the FLAC formats (its last three) only in
+// builds that have them.
 const std::vector<int> kFormats = [] {
     std::vector<int> formats = WFDB_FMT_LIST;
-#ifdef TAVO_FUZZ_FLAC
-    formats.insert(formats.end(), {508, 516, 524});
+#ifndef TAVO_FUZZ_FLAC
+    formats.resize(formats.size() - 3);
 #endif
     return formats;
 }();

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -87,6 +89,57 @@ TEST(Formats, TableAndInvalidCodes) {
         }
     }
     for (int fmt : {1, 7, 9, 17, 62, 213, 312, -16}) EXPECT_EQ(wfdb::decoder_for(fmt), nullptr);
+}
+
+// One row per format of WFDB_FMT_LIST, in its order; the FLAC formats are
+// legal exactly in a build with libFLAC.
+TEST(Formats, OneRowPerListedFormat) {
+    const int listed[] = WFDB_FMT_LIST;
+    ASSERT_EQ(std::size(listed), static_cast<size_t>(WFDB_NFMTS));
+    ASSERT_EQ(std::size(listed), std::size(wfdb::kFormats));
+    for (size_t i = 0; i < std::size(listed); i++) {
+        SCOPED_TRACE(listed[i]);
+        EXPECT_EQ(wfdb::kFormats[i].fmt, listed[i]);
+#ifdef TAVO_WITH_FLAC
+        EXPECT_TRUE(wfdb::is_legal_format(listed[i]));
+#else
+        EXPECT_EQ(wfdb::is_legal_format(listed[i]), !wfdb::is_flac_format(listed[i]));
+#endif
+    }
+}
+
+// The numbers of an M file's line "NAME = [a b c ...];".
+std::vector<int> m_vector(const std::string &text, const std::string &name) {
+    size_t at = text.find("\n" + name + " = [");
+    if (at == std::string::npos) return {};
+    size_t open = text.find('[', at), close = text.find(']', open);
+    std::vector<int> values;
+    std::string list = text.substr(open + 1, close - open - 1);
+    for (size_t p = 0; p < list.size();) {
+        size_t used = 0;
+        values.push_back(std::stoi(list.substr(p), &used));
+        p += used;
+        while (p < list.size() && list[p] == ' ') p++;
+    }
+    return values;
+}
+
+// tavo_wrsamp keeps its own list of the formats it writes and their sample
+// widths (it runs without the library's internals): each is a legal format
+// with that width in the table.
+TEST(Formats, ToolboxWriterListMatchesTable) {
+    std::ifstream in(std::string(TAVO_SOURCE_DIR) + "/toolbox/tavo_wrsamp.m");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<int> formats = m_vector(text, "formats"), widths = m_vector(text, "widths");
+    ASSERT_FALSE(formats.empty());
+    ASSERT_EQ(formats.size(), widths.size());
+    for (size_t i = 0; i < formats.size(); i++) {
+        SCOPED_TRACE(formats[i]);
+        const wfdb::FormatRow *row = wfdb::format_row(formats[i]);
+        ASSERT_NE(row, nullptr);
+        EXPECT_TRUE(wfdb::is_legal_format(formats[i]));
+        EXPECT_EQ(row->sample_bits, widths[i]);
+    }
 }
 
 // The vectorised 212 decoder gives what the plain one gives, at every

@@ -44,8 +44,10 @@ typedef unsigned int WFDB_Annotator;
 #define WFDB_AHA_WRITE 3
 #define WFDB_APPEND 4
 
-#define WFDB_FMT_LIST {0, 8, 16, 61, 80, 160, 212, 310, 311, 24, 32}
-#define WFDB_NFMTS 11
+/* The formats of the 10.5 interface, then the FLAC formats (which a build
+   without libFLAC refuses as illegal). */
+#define WFDB_FMT_LIST {0, 8, 16, 61, 80, 160, 212, 310, 311, 24, 32, 508, 516, 524}
+#define WFDB_NFMTS 14
 #define WFDB_DEFFREQ 250.0
 #define WFDB_DEFGAIN 200.0
 #define WFDB_DEFRES 12

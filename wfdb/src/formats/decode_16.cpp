@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "decoder.h"
+#include "format_table.h"
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -38,7 +39,7 @@ int decode_tail(const unsigned char *, size_t, WFDB_Sample *, int *known) {
 
 }  // namespace
 
-const Decoder kDecode16 = {16, 2, 1, decode16, decode_tail, nullptr, false, 0};
-const Decoder kDecode61 = {61, 2, 1, decode61, decode_tail, nullptr, false, 0};
+const Decoder kDecode16 = {16, 2, 1, decode16, decode_tail, nullptr, maps_invalid_code(16), invalid_code(16)};
+const Decoder kDecode61 = {61, 2, 1, decode61, decode_tail, nullptr, maps_invalid_code(61), invalid_code(61)};
 
 }  // namespace wfdb

@@ -2,6 +2,7 @@
 // second byte holds the high nibble of each. Pairs run across signal and
 // frame boundaries.
 #include "decoder.h"
+#include "format_table.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -49,12 +50,12 @@ __attribute__((target("ssse3"))) void decode_ssse3(const unsigned char *in, size
     decode(in, units - i, out);
 }
 
-const Decoder kDecode212Ssse3 = {212, 3, 2, decode_ssse3, decode_tail, nullptr, true, -2048};
+const Decoder kDecode212Ssse3 = {212, 3, 2, decode_ssse3, decode_tail, nullptr, maps_invalid_code(212), invalid_code(212)};
 #endif
 
 }  // namespace
 
-const Decoder kDecode212 = {212, 3, 2, decode, decode_tail, nullptr, true, -2048};
+const Decoder kDecode212 = {212, 3, 2, decode, decode_tail, nullptr, maps_invalid_code(212), invalid_code(212)};
 
 const Decoder *fastest_decoder_212() {
 #ifdef WFDB_HAVE_SSSE3_212

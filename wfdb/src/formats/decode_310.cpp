@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "decoder.h"
+#include "format_table.h"
 
 namespace wfdb {
 namespace {
@@ -57,7 +58,7 @@ int tail311(const unsigned char *in, size_t bytes, WFDB_Sample *out, int *known)
 
 }  // namespace
 
-const Decoder kDecode310 = {310, 4, 3, decode310, tail310, nullptr, true, -512};
-const Decoder kDecode311 = {311, 4, 3, decode311, tail311, nullptr, true, -512};
+const Decoder kDecode310 = {310, 4, 3, decode310, tail310, nullptr, maps_invalid_code(310), invalid_code(310)};
+const Decoder kDecode311 = {311, 4, 3, decode311, tail311, nullptr, maps_invalid_code(311), invalid_code(311)};
 
 }  // namespace wfdb

@@ -1,6 +1,7 @@
 // Format 8: 8-bit first differences, each taken against the previous sample
 // of the same signal. No value is reserved for invalid samples.
 #include "decoder.h"
+#include "format_table.h"
 
 namespace wfdb {
 namespace {
@@ -26,6 +27,6 @@ void integrate(WFDB_Sample *frame, int values, const int *signal_of, WFDB_Sample
 
 }  // namespace
 
-const Decoder kDecode8 = {8, 1, 1, decode, decode_tail, integrate, false, 0};
+const Decoder kDecode8 = {8, 1, 1, decode, decode_tail, integrate, maps_invalid_code(8), invalid_code(8)};
 
 }  // namespace wfdb

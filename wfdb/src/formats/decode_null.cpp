@@ -1,5 +1,6 @@
 // Format 0: null signals have no file; every sample is invalid.
 #include "decoder.h"
+#include "format_table.h"
 
 namespace wfdb {
 namespace {
@@ -15,6 +16,6 @@ int decode_tail(const unsigned char *, size_t, WFDB_Sample *, int *known) {
 
 }  // namespace
 
-const Decoder kDecodeNull = {0, 0, 1, decode, decode_tail, nullptr, false, 0};
+const Decoder kDecodeNull = {0, 0, 1, decode, decode_tail, nullptr, maps_invalid_code(0), invalid_code(0)};
 
 }  // namespace wfdb

@@ -2,6 +2,7 @@
 // (160). Format 80's invalid code is the byte 0; format 160's (the word 0)
 // already reads as WFDB_INVALID_SAMPLE.
 #include "decoder.h"
+#include "format_table.h"
 
 namespace wfdb {
 namespace {
@@ -21,7 +22,7 @@ int decode_tail(const unsigned char *, size_t, WFDB_Sample *, int *known) {
 
 }  // namespace
 
-const Decoder kDecode80 = {80, 1, 1, decode80, decode_tail, nullptr, true, -128};
-const Decoder kDecode160 = {160, 2, 1, decode160, decode_tail, nullptr, false, 0};
+const Decoder kDecode80 = {80, 1, 1, decode80, decode_tail, nullptr, maps_invalid_code(80), invalid_code(80)};
+const Decoder kDecode160 = {160, 2, 1, decode160, decode_tail, nullptr, maps_invalid_code(160), invalid_code(160)};
 
 }  // namespace wfdb

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "decoder.h"
+#include "format_table.h"
 
 namespace wfdb {
 namespace {
@@ -28,7 +29,7 @@ int decode_tail(const unsigned char *, size_t, WFDB_Sample *, int *known) {
 
 }  // namespace
 
-const Decoder kDecode24 = {24, 3, 1, decode24, decode_tail, nullptr, true, -(1 << 23)};
-const Decoder kDecode32 = {32, 4, 1, decode32, decode_tail, nullptr, true, INT32_MIN};
+const Decoder kDecode24 = {24, 3, 1, decode24, decode_tail, nullptr, maps_invalid_code(24), invalid_code(24)};
+const Decoder kDecode32 = {32, 4, 1, decode32, decode_tail, nullptr, maps_invalid_code(32), invalid_code(32)};
 
 }  // namespace wfdb

@@ -64,7 +64,8 @@ struct Decoder {
     void (*integrate)(WFDB_Sample *frame, int values, const int *signal_of,
                       WFDB_Sample *previous);
     // Whether some raw value stands for an invalid sample that is to be
-    // read as WFDB_INVALID_SAMPLE, and which.
+    // read as WFDB_INVALID_SAMPLE, and which (from the format's row:
+    // maps_invalid_code, invalid_code).
     bool has_invalid;
     WFDB_Sample invalid;
     // Compressed formats: opens the source of a group's file, which it then
@@ -76,6 +77,14 @@ struct Decoder {
 
 // The decoder of a legal format (see is_legal_format); nullptr otherwise.
 const Decoder *decoder_for(int fmt);
+
+// The decoders of the FLAC formats (508, 516, 524); nullptr in a build
+// without libFLAC.
+template <int Fmt>
+const Decoder *flac_decoder();
+template <> const Decoder *flac_decoder<508>();
+template <> const Decoder *flac_decoder<516>();
+template <> const Decoder *flac_decoder<524>();
 
 // The decoders of the format families, each in a file of its own.
 extern const Decoder kDecodeNull;      // 0
@@ -90,10 +99,5 @@ extern const Decoder kDecode310;       // 310
 extern const Decoder kDecode311;       // 311
 extern const Decoder kDecode24;        // 24
 extern const Decoder kDecode32;        // 32
-#ifdef WFDB_WITH_FLAC
-extern const Decoder kDecode508;       // 508, 516, 524: FLAC, through libFLAC
-extern const Decoder kDecode516;
-extern const Decoder kDecode524;
-#endif
 
 }  // namespace wfdb

@@ -70,13 +70,13 @@ bool writes_through_sink(int fmt);
 std::unique_ptr<SampleSink> open_sample_sink(int fmt, std::FILE *file, unsigned nsig, int spf,
                                              const char *caller);
 
-// Per-family entry points used by frame_encoder and pending_tail.
+// Per-family entry points, named in the format table (format_table.h).
 FrameEncoder fixed_width_encoder(int fmt);   // 0, 16, 61, 80, 160, 24, 32
-FrameEncoder difference_encoder();           // 8
-FrameEncoder packed212_encoder();            // 212
+FrameEncoder difference_encoder(int fmt);    // 8
+FrameEncoder packed212_encoder(int fmt);     // 212
 FrameEncoder packed310_encoder(int fmt);     // 310, 311
 FrameEncoder sample_store_encoder(int fmt);  // 508, 516, 524
-size_t packed212_tail(const EncodeState &state, unsigned char *out);
+size_t packed212_tail(int fmt, const EncodeState &state, unsigned char *out);
 size_t packed310_tail(int fmt, const EncodeState &state, unsigned char *out);
 
 // Calls put(state, tally, value, out) for every value of a frame, with the

@@ -3,6 +3,7 @@
 // and frame boundaries, so a sample may wait for its partner in the next
 // frame.
 #include "encode.h"
+#include "format_table.h"
 
 namespace wfdb {
 namespace {
@@ -14,8 +15,10 @@ inline void put_pair(unsigned char *&out, uint32_t a, uint32_t b) {
     out += 3;
 }
 
+constexpr WFDB_Sample kInvalid = invalid_code(212);
+
 inline WFDB_Sample checked(SignalTally &tally, WFDB_Sample v) {
-    if (v == WFDB_INVALID_SAMPLE) v = -2048;
+    if (v == WFDB_INVALID_SAMPLE) v = kInvalid;
     tally.cksum += static_cast<uint32_t>(v);
     return v;
 }
@@ -47,10 +50,10 @@ void encode_frame(EncodeState &state, const WFDB_Sample *values) {
 
 }  // namespace
 
-FrameEncoder packed212_encoder() { return encode_frame; }
+FrameEncoder packed212_encoder(int) { return encode_frame; }
 
 // A waiting sample A with a zero partner, cut to the two bytes that hold A.
-size_t packed212_tail(const EncodeState &state, unsigned char *out) {
+size_t packed212_tail(int, const EncodeState &state, unsigned char *out) {
     unsigned char *p = out;
     put_le16(p, static_cast<uint32_t>(state.pending[0]) & 0xFFF);
     return 2;

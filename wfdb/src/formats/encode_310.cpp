@@ -5,6 +5,7 @@
 //        29-20.
 // Triples run across signal and frame boundaries.
 #include "encode.h"
+#include "format_table.h"
 
 namespace wfdb {
 namespace {
@@ -23,7 +24,8 @@ inline void put_triple(unsigned char *&out, uint32_t a, uint32_t b, uint32_t c) 
 
 template <int Fmt>
 inline void put_value(EncodeState &state, SignalTally &tally, WFDB_Sample v, unsigned char *&out) {
-    if (v == WFDB_INVALID_SAMPLE) v = -512;
+    constexpr WFDB_Sample code = invalid_code(Fmt);
+    if (v == WFDB_INVALID_SAMPLE) v = code;
     tally.cksum += static_cast<uint32_t>(v);
     if (state.npending < 2) {
         state.pending[state.npending++] = v;

@@ -29,6 +29,6 @@ void encode_frame(EncodeState &state, const WFDB_Sample *values) {
 
 }  // namespace
 
-FrameEncoder difference_encoder() { return encode_frame; }
+FrameEncoder difference_encoder(int) { return encode_frame; }
 
 }  // namespace wfdb

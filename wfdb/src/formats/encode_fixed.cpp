@@ -3,6 +3,7 @@
 // (little-endian), and format 0, which stores nothing. Values are masked
 // to the width without a range check; the checksum adds the value itself.
 #include "encode.h"
+#include "format_table.h"
 
 
 namespace wfdb {
@@ -10,8 +11,7 @@ namespace {
 
 template <int Fmt>
 inline void put_value(EncodeState &, SignalTally &tally, WFDB_Sample v, unsigned char *&out) {
-    constexpr WFDB_Sample code = Fmt == 80 ? -128 : Fmt == 24 ? -(1 << 23)
-                               : Fmt == 32 ? (-2147483647 - 1) : WFDB_INVALID_SAMPLE;
+    constexpr WFDB_Sample code = invalid_code(Fmt);
     if constexpr (code != WFDB_INVALID_SAMPLE) {
         if (v == WFDB_INVALID_SAMPLE) v = code;
     }

@@ -11,7 +11,8 @@ namespace {
 
 template <int Fmt>
 inline void store_value(EncodeState &, SignalTally &tally, WFDB_Sample v, unsigned char *&out) {
-    v = flac_stored_value(Fmt, v);
+    constexpr WFDB_Sample code = invalid_code(Fmt);
+    v = stored_within(code, v);
     tally.cksum += static_cast<uint32_t>(v);
     std::memcpy(out, &v, sizeof v);
     out += sizeof v;
@@ -34,8 +35,5 @@ FrameEncoder sample_store_encoder(int fmt) {
 
 bool writes_through_sink(int fmt) { return is_flac_format(fmt); }
 
-#ifndef WFDB_WITH_FLAC
-std::unique_ptr<SampleSink> open_sample_sink(int, std::FILE *, unsigned, int, const char *) { return nullptr; }
-#endif
 
 }  // namespace wfdb

@@ -21,6 +21,7 @@
 #include <FLAC/stream_decoder.h>
 
 #include "decoder.h"
+#include "format_table.h"
 #include "messages.h"
 #include "path.h"
 
@@ -419,10 +420,13 @@ int no_tail(const unsigned char *, size_t, WFDB_Sample *, int *known) {
     return 0;
 }
 
+template <int Fmt>
+constexpr Decoder kFlacDecoder = {Fmt, 1, 1, no_units, no_tail, nullptr, maps_invalid_code(Fmt), invalid_code(Fmt), open_flac};
+
 }  // namespace
 
-const Decoder kDecode508 = {508, 1, 1, no_units, no_tail, nullptr, true, -128, open_flac};
-const Decoder kDecode516 = {516, 1, 1, no_units, no_tail, nullptr, false, 0, open_flac};
-const Decoder kDecode524 = {524, 1, 1, no_units, no_tail, nullptr, true, -(1 << 23), open_flac};
+template <> const Decoder *flac_decoder<508>() { return &kFlacDecoder<508>; }
+template <> const Decoder *flac_decoder<516>() { return &kFlacDecoder<516>; }
+template <> const Decoder *flac_decoder<524>() { return &kFlacDecoder<524>; }
 
 }  // namespace wfdb

@@ -31,6 +31,9 @@ constexpr int kChecksumError = -4;  // the stated length was reached with a wron
 
 inline bool ends_reading(int code) { return code == kEndOfData || code == kUnexpectedEnd; }
 
+// Reports a sample the file (or the null group's count) ended before.
+void report_unexpected_end(int signal);
+
 // What a group knows of each of its signals.
 struct GroupSignal {
     int number;        // the signal's number among all open inputs
@@ -100,7 +103,9 @@ protected:
     bool rewind_at_start_ = true;
 };
 
-// A group stored in a file, decoded in large blocks.
+// A group stored in a file, decoded in large blocks (file_group.cpp; its
+// seeks in file_group_seek.cpp, checksum and invalid-code passes in
+// sample_sums.cpp).
 class FileGroup : public Group {
 public:
     // `file` comes from open_input_file and is closed with the group.
@@ -122,12 +127,12 @@ public:
     // integration at read time).
     bool direct_readable() const { return decoder_.integrate == nullptr; }
 
-    // The fast path of getvec/getframe for a lone group without skew,
-    // prolog or differences: frames up to fast_end_ need no check at all.
-    WFDB_Sample *rd_ = nullptr;        // the next raw frame to read
-    WFDB_Sample *fast_end_ = nullptr;  // frames wholly before this need no check
-    WFDB_Sample *base_ = nullptr;      // frame t of the window
-
+    // The fast path of getvec, getframe and the runs of wfdb_getvecs and
+    // wfdb_getframes, for groups without skew, prolog or differences:
+    // decoded frames up to fast_end_ need no check at all. The group alone
+    // moves its read position and decides where checks are due
+    // (update_fast_end); callers only take frames.
+    //
     // Copies the next frame of n values out of the decoded block when no
     // check is due; false when the slow path has to read it.
     bool take_frame(WFDB_Sample *vector, int n) {
@@ -165,6 +170,10 @@ public:
     void expect_frames(long n) const;
 
 private:
+    WFDB_Sample *rd_ = nullptr;        // the next raw frame to read
+    WFDB_Sample *fast_end_ = nullptr;  // frames wholly before this need no check
+    WFDB_Sample *base_ = nullptr;      // frame t of the window
+
     long frames_in_window() const override { return (rd_ - base_) / values_; }
     void fill();
     void decode_more();
