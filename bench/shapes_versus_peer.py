@@ -220,7 +220,10 @@ def main():
         octave.time(f"cd ('{d}'); setenv ('WFDB', '.'); {MAKE_FLAC}")
         os.chdir(d)
         cases = Cases(octave)
-        at = lambda where, code: ("octave", f"cd ('{where}'); {code}")  # noqa: E731
+        # Changing folder costs Octave a few ms (it rescans the path), so a
+        # timed call changes it only when the case before worked elsewhere.
+        at = lambda where, code: (  # noqa: E731
+            "octave", f"if (~strcmp (pwd (), '{where}')) cd ('{where}'); end; {code}")
         peer = lambda f: ("peer", f)  # noqa: E731
 
         cases.run("wide: 12 signals, format 16, 1 h", {

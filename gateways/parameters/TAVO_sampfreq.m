@@ -3,7 +3,8 @@
 %   F = TAVO_sampfreq(RECORD) reads the header of RECORD and gives its
 %   sampling frequency in Hz; that frequency is then in force for the time
 %   strings until another record's header is read (TAVO_isigopen opens a
-%   record with its own frequency).
+%   record with its own frequency). It opens nothing: the length of the
+%   record being read stays in force, and no warning compares the two.
 %   F = TAVO_sampfreq() gives the frequency in force (0 if none). With two
 %   or more inputs, all are ignored and the frequency in force is given.
 %

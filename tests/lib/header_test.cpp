@@ -218,6 +218,9 @@ TEST(Header, RecordParametersOfEachOpen) {
         {"a record being written keeps its frequency",
          open_a + ", " + output + R"(, {"fn": "isigopen", "args": ["b", null, 1], "ret": 1, )" + differs_b + "}" +
              state(250, 5, "[10:20:30 01/02/2003]", 250, 0)},
+        {"asking another record's frequency keeps the open record's length, without a warning",
+         open_a + R"(, {"fn": "sampfreq", "args": ["b"], "ret": 360}, {"fn": "strtim", "args": ["e"], "ret": 10},
+            {"fn": "isigopen", "args": ["a", null, 1], "ret": 1}, {"fn": "sampfreq", "args": ["b"], "ret": 360})"},
         {"wfdbquit forgets them",
          open_a + R"(, {"fn": "wfdbquit", "args": []}, {"fn": "sampfreq", "args": [null], "ret": 0},
             {"fn": "isigopen", "args": ["b", null, 0], "ret": 1}, {"fn": "sampfreq", "args": [null], "ret": 360})"},

@@ -85,8 +85,14 @@ extern "C" WFDB_Frequency sampfreq(char *record) {
     strip_hea(record);
     set_current_record(record);
     p.ffreq = p.sfreq = 0;
+    // Asking a record's frequency is no open: the length in force stays
+    // that of the record being read (or becomes this one's if none is),
+    // and no length is compared, so there is nothing to warn about.
+    long length = p.nsamples;
+    p.nsamples = 0;
     Header h;
     int status = read_header(record, h);
+    if (length != 0) p.nsamples = length;
     if (status < 0) return status;
     // With multi-frequency inputs open in high resolution, the frequency
     // getvec delivers at.
