@@ -38,9 +38,9 @@ struct StatePiece {
                         // wfdbquit; nullptr: wfdbquit does, or nothing to do
 };
 
-// In wfdbquit's order: annotators first, input signals before the header
-// they were opened from, outputs completed before the parameters their
-// header would be written from are reset.
+// In the order wfdbquit has always taken them (files are completed while
+// the record parameters still describe them). The open remote files are
+// closed with the input signals that read them.
 const StatePiece kPieces[] = {
     // Input annotators closed, output annotators completed and closed. The
     // time resolution that setifreq gives output annotators is kept.
