@@ -163,19 +163,14 @@ bool needs_newer_library(const std::string &line, long version[3]) {
 }
 
 // Reads a header's lines into a Header value, checking each as it goes; it
-// changes no library state. What the record line states is applied by
-// apply_frequencies and apply_extent between the parsing steps, in the
-// order every WFDB library has: the frequencies as soon as the record
-// line stands, length and base time once the length is known (after the
-// segment lines of a multi-segment record), before the signal lines. So a
-// header refused at a signal line has set them, as programs expect (a
-// failed isigopen still gives the record's sampfreq(NULL)).
+// changes no library state (read_wfdb_header applies what it read).
 class HeaderParser {
 public:
     HeaderParser(const char *record, LineReader &lines, Header &out, HeaderUse use)
         : record_(record), lines_(lines), out_(out), use_(use) {}
 
-    int parse() {
+    // The first lines, up to and including the record line.
+    int record() {
         std::string line;
         if (!lines_.next(line)) {
             report("init: record %s header is empty\n", record_);
@@ -196,18 +191,15 @@ public:
                 return -2;
             }
         }
-        int status = record_line(line);
-        if (status < 0) return status;
-        apply_frequencies(out_);
-        if (out_.multi_segment) {
-            status = segment_lines();
-            if (status < 0) return status;
-            return apply_extent(out_, use_);
-        }
-        status = apply_extent(out_, use_);
-        if (status < 0) return status;
+        return record_line(line);
+    }
+
+    // The lines after it: segment lines of a multi-segment record, else
+    // one signal line per signal.
+    int rest() {
+        if (out_.multi_segment) return segment_lines();
         for (int s = 0; s < out_.nsig; s++) {
-            status = signal_line(s);
+            int status = signal_line(s);
             if (status < 0) return status;
         }
         return 0;
@@ -446,6 +438,26 @@ private:
     long frame_samples_ = 0;  // the samples per frame of the signal lines so far
 };
 
+// A WFDB header, with what its record line states applied in the order
+// every WFDB library has: the frequencies as soon as the record line
+// stands, length and base time once the length is known (after the
+// segment lines of a multi-segment record), before the signal lines. So a
+// header refused at a signal line has set them, as programs expect (a
+// failed isigopen still gives the record's sampfreq(NULL)).
+int read_wfdb_header(const char *record, LineReader &lines, Header &out, HeaderUse use) {
+    HeaderParser parser(record, lines, out, use);
+    int status = parser.record();
+    if (status < 0) return status;
+    apply_frequencies(out);
+    if (!out.multi_segment) {
+        status = apply_extent(out, use);
+        if (status < 0) return status;
+    }
+    status = parser.rest();
+    if (status < 0) return status;
+    return out.multi_segment ? apply_extent(out, use) : 0;
+}
+
 }  // namespace
 
 int read_header(const char *record, Header &out, HeaderUse use) {
@@ -471,8 +483,7 @@ int read_header(const char *record, Header &out, HeaderUse use) {
         status = edf::read_edf_header(file, found, record, out, use);
     } else {
         LineReader lines(file);
-        HeaderParser parser(record, lines, out, use);
-        status = parser.parse();
+        status = read_wfdb_header(record, lines, out, use);
     }
     close_file(file);
     // The segments read as parts of a record leave its table alone.
