@@ -100,7 +100,7 @@ TEST(Writer, UnfinishedPackingGroupsAreWritten) {
         {310, {1, 2, 3, 5}, "02180400" "0a00"},
         {310, {1, 2, 3, 5, -1}, "02180400" "0a00" "fe07"},
         {311, {1, 2, 3, 5}, "01083000" "0500"},
-        {311, {1, 2, 3, 5, -1}, "01083000" "05fc" "0f00"},
+        {311, {1, 2, 3, 5, -1}, "01083000" "05fc0f"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::to_string(c.fmt) + " with " + std::to_string(c.values.size()) + " samples");

@@ -48,7 +48,9 @@ FrameEncoder packed310_encoder(int fmt) {
 }
 
 // The waiting samples with zero for the rest of the triple, cut after the
-// last word that holds one of them.
+// last word that holds one of them (311: after the byte that ends the
+// second, bits 10-19, so that a reader does not take a third from the
+// padding).
 size_t packed310_tail(int fmt, const EncodeState &state, unsigned char *out) {
     uint32_t a = static_cast<uint32_t>(state.pending[0]);
     uint32_t b = static_cast<uint32_t>(state.pending[1]);
@@ -60,7 +62,7 @@ size_t packed310_tail(int fmt, const EncodeState &state, unsigned char *out) {
         put_le16(p, a & 0x3FF);
     } else {
         put_le16(p, ((a & 0x3FF) | ((b & 0x3FF) << 10)) & 0xFFFF);
-        put_le16(p, (b >> 6) & 0xF);
+        *p++ = static_cast<unsigned char>((b >> 6) & 0xF);
     }
     return static_cast<size_t>(p - out);
 }
