@@ -71,7 +71,12 @@ else
 end
 types = type_names(caller, opts.types);
 
-TAVO_annopen(record, struct('name', annotator, 'stat', 'WFDB_READ'));
+try
+  TAVO_annopen(record, struct('name', annotator, 'stat', 'WFDB_READ'));
+catch err
+  error('%s: annotator %s of record %s cannot be opened: %s', caller, annotator, record, ...
+        regexprep(err.message, '^TAVO_annopen: ', ''));
+end
 try
   [sample, anntyp, subtyp, chan, num, aux_at, aux_text] = tavo_read_annotations(0);
 catch err
@@ -178,7 +183,7 @@ end
 %!error <TYPES must be a mnemonic or a cell array of mnemonics> tavo_rdann('beats', 'atr', 'Types', 5)
 %!error <TO is before FROM> tavo_rdann('beats', 'atr', 'From', 2, 'To', 1)
 %!error <unknown option 'Kind'> tavo_rdann('beats', 'atr', 'Kind', 'N')
-%!error <Failure: unable to open input annotation file> tavo_rdann('beats', 'qrs')
+%!error <annotator qrs of record beats cannot be opened: Failure: unable to open input annotation file> tavo_rdann('beats', 'qrs')
 
 %!test
 %! % A file whose label definitions give code 42 a mnemonic: the type is the
