@@ -9,8 +9,13 @@ void mexFunction(int /*nlhs*/, mxArray *plhs[], int nrhs, const mxArray *prhs[])
     tavo::require_exactly(nrhs, 1, "One input argument required.");
     char *record = tavo::string_arg(prhs[0], "RECORD must be a string.");
 
-    // First call: the number of signals, without opening anything.
+    // First call: the number of signals, without opening anything. It reads
+    // the header as the second does, so its messages are printed once, by
+    // the second, or by a repeat when the header cannot be read.
+    wfdbquiet();
     int n = isigopen(record, nullptr, 0);
+    wfdbverbose();
+    if (n < 0) n = isigopen(record, nullptr, 0);
     if (n < 0) {
         const tavo::CodeMessage codes[] = {
             {-1, "Failure: unable to read header file"},

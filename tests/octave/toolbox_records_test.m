@@ -259,3 +259,15 @@
 %! s = TAVO_isigopen ("mfreq");
 %! TAVO_setgvmode ("WFDB_HIGHRES");
 %! assert (TAVO_getframe (sum ([s.spf])), expected_rows (tavo_shared ("reference", "expected", "mfreq.frame.txt"), 7));
+
+## The library's messages about a header are printed once per call, as its
+## one open prints them, whatever the functions read to count the signals:
+## a master header whose stated length is wrong, and a record without one.
+%!test
+%! [status, output] = run_in_child (["TAVO_isigopen ('mswrong'); disp ('|'); x = tavo_rdsamp ('mswrong'); " ...
+%!                                   "disp ('|'); try, TAVO_isigopen ('nohea'); end"], ...
+%!                                  tavo_scratch ("header_messages"), tavo_shared ("reference-more", "records"));
+%! assert (status, 0);
+%! parts = strsplit (output, "|");
+%! assert (cellfun (@(p) numel (strfind (p, "does not match sum of segment lengths")), parts), [1 1 0]);
+%! assert (numel (strfind (parts{3}, "can't open header for record nohea")), 1);

@@ -65,11 +65,18 @@ void master_header(int nlhs, mxArray *plhs[], const mxArray *prhs[]) {
 
 void header_signals(int nlhs, mxArray *plhs[], const mxArray *prhs[]) {
     char *record = tavo::string_arg(prhs[1], "RECORD must be a string.");
+    // The caller opens the record next, which prints the header's warnings:
+    // here they are printed only when the header cannot be read.
+    wfdbquiet();
     int n = isigopen(record, nullptr, 0);
+    wfdbverbose();
+    if (n < 0) n = isigopen(record, nullptr, 0);
     mxArray *files = mxCreateCellMatrix(n > 0 ? static_cast<mwSize>(n) : 0, 1);
     if (n > 0) {
         auto *described = static_cast<WFDB_Siginfo *>(mxCalloc(static_cast<mwSize>(n), sizeof(WFDB_Siginfo)));
+        wfdbquiet();
         int m = isigopen(record, described, -n);
+        wfdbverbose();
         for (int i = 0; i < n && i < m; i++)
             mxSetCell(files, static_cast<mwIndex>(i), mxCreateString(described[i].fname ? described[i].fname : ""));
     }
