@@ -64,12 +64,20 @@ if has_code
   anntyp = small_integers(caller, ann, 'anntyp', n, 0, 49);
 end
 if has_type
-  codes = tavo_define_codes(caller, 'ANN.type', text_column(caller, ann.type, 'type', n));
-  if has_code && any(codes ~= anntyp)
-    k = find(codes ~= anntyp, 1);
-    error('%s: ANN.type and ANN.anntyp disagree at annotation %d', caller, k);
+  names = text_column(caller, ann.type, 'type', n);
+  codes = tavo_define_codes(caller, 'ANN.type', names);
+  if has_code
+    % Label definitions can give two codes one mnemonic: the code's own
+    % mnemonic agrees as well as the first code that has it.
+    table = tavo_library_call('annstr', 0:49);
+    named = table(anntyp + 1);
+    disagree = codes ~= anntyp & ~strcmp(named(:), names);
+    if any(disagree)
+      error('%s: ANN.type and ANN.anntyp disagree at annotation %d', caller, find(disagree, 1));
+    end
+  else
+    anntyp = codes;
   end
-  anntyp = codes;
 end
 subtyp = small_integers(caller, ann, 'subtyp', n, -128, 127);
 chan = small_integers(caller, ann, 'chan', n, 0, 255);
@@ -213,6 +221,19 @@ end
 %! catch e
 %!   assert(! isempty(strfind(e.message, 'user codes 42 to 49')), e.message);
 %! end
+
+%!test
+%! % A label definition that gives a built-in mnemonic to a second code:
+%! % what tavo_rdann returns of that code is written back as it was.
+%! % The file by hand: the label NOTE '46 V second', a null annotation
+%! % (SKIP -1, code 0 after 1), then codes 46 at 10 and 5 at 20.
+%! fid = fopen('rec.twice', 'w');
+%! fwrite(fid, [0 88 11 252 double('46 V second') 0 0 236 255 255 255 255 1 0 10 184 10 20 0 0], 'uint8');
+%! fclose(fid);
+%! back = tavo_rdann('rec', 'twice');
+%! assert([back.anntyp'; strcmp(back.type', 'V')], [46 5; 1 1]);
+%! tavo_wrann('rec', 'twice2', back);
+%! assert(tavo_rdann('rec', 'twice2'), back);
 
 %!test
 %! % Codes alone, and an empty list, which writes a file without annotations.
