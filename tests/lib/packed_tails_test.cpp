@@ -106,4 +106,53 @@ TEST(PackedTails, FilesCutInTheirLastTwoUnits) {
     }
 }
 
+// A file whose sample count is not a whole number of units ends in a unit
+// completed with padding (format 310 needs the whole unit for two last
+// samples). Read back, the record has the samples written, singly and in
+// bulk, in one signal or two: the padding is no sample.
+TEST(PackedTails, PaddingOfTheLastUnitIsNoSample) {
+    for (int fmt : {212, 310, 311}) {
+        for (int nsig : {1, 2}) {
+            SCOPED_TRACE(std::to_string(fmt) + ", signals: " + std::to_string(nsig));
+            std::string dir = replay::scratch_dir("packed_padding/" + std::to_string(fmt) + "x" + std::to_string(nsig));
+            std::string report = replay::run_in_child(dir, [fmt, nsig] {
+                wfdbquiet();
+                std::string r;
+                for (long frames = 4; frames <= 9; frames++) {
+                    std::string where = std::to_string(frames) + " frames: ";
+                    std::vector<WFDB_Siginfo> s(static_cast<size_t>(nsig), fixture::output_signal("pad.dat", fmt));
+                    if (osigfopen(s.data(), static_cast<unsigned>(nsig)) != nsig) return std::string("osigfopen failed\n");
+                    std::vector<WFDB_Sample> written;
+                    for (long t = 0; t < frames; t++) {
+                        WFDB_Sample v[2] = {static_cast<WFDB_Sample>(t + 1), static_cast<WFDB_Sample>(-t - 1)};
+                        putvec(v);
+                        written.insert(written.end(), v, v + nsig);
+                    }
+                    newheader(const_cast<char *>("pad"));
+                    osigfopen(nullptr, 0);
+
+                    std::vector<WFDB_Siginfo> si(static_cast<size_t>(nsig));
+                    if (isigopen(const_cast<char *>("pad"), si.data(), nsig) != nsig) return where + "isigopen failed\n";
+                    std::vector<WFDB_Sample> single;
+                    WFDB_Sample v[2];
+                    int ret;
+                    while ((ret = getvec(v)) > 0) single.insert(single.end(), v, v + nsig);
+                    if (single != written || ret != -1)
+                        r += where + std::to_string(single.size()) + " values read singly, ending " + std::to_string(ret) + "\n";
+
+                    isigopen(const_cast<char *>("pad"), si.data(), nsig);
+                    std::vector<WFDB_Sample> bulk(static_cast<size_t>((frames + 4) * nsig));
+                    int status = 0;
+                    long got = wfdb_getvecs(bulk.data(), frames + 4, &status) - 1;
+                    bulk.resize(static_cast<size_t>(got * nsig));
+                    if (bulk != written || status != -1)
+                        r += where + std::to_string(got) + " frames read in bulk, ending " + std::to_string(status) + "\n";
+                }
+                return r;
+            });
+            EXPECT_EQ(report, "");
+        }
+    }
+}
+
 }  // namespace

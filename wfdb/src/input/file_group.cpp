@@ -128,6 +128,7 @@ void FileGroup::decode_more() {
             decoder_.decode(raw_.data() + raw_pos_, units, end_);
             end_ += units * us;
             raw_pos_ += units * ub;
+            drop_padding_of_last_unit();
             return;
         }
         size_t left = raw_len_ - raw_pos_;
@@ -157,6 +158,36 @@ void FileGroup::decode_more() {
             file_pos_ += n;
         }
     }
+}
+
+// A packed unit holds several samples, so a file whose sample count is not
+// a multiple of them ends in a unit completed with padding (two samples of
+// format 310 need all four bytes of their unit). When the unit decoded
+// last is the file's last and reaches past the length the header states,
+// the values beyond that length are that padding, not samples.
+void FileGroup::drop_padding_of_last_unit() {
+    const long us = decoder_.unit_samples;
+    if (us < 2 || length_ <= 0 || raw_pos_ != raw_len_) return;
+    long stated, decoded;
+    if (__builtin_mul_overflow(length_, static_cast<long>(values_), &stated) ||
+        __builtin_mul_overflow(buf_frame0_, static_cast<long>(values_), &decoded) ||
+        __builtin_add_overflow(decoded, (end_ - buf_) - drop_, &decoded))
+        return;
+    long beyond = decoded - stated;
+    if (beyond <= 0 || beyond >= us || end_ - beyond < processed_) return;
+    if (!file_ended_) {
+        // Only the file's end makes them padding: look for more bytes.
+        raw_pos_ = raw_len_ = 0;
+        size_t to_boundary = block_ - static_cast<size_t>(file_pos_) % block_;
+        long n = read_some(file_, raw_.data(), std::min(raw_.size(), to_boundary));
+        if (n > 0) {
+            raw_len_ = static_cast<size_t>(n);
+            file_pos_ += n;
+            return;
+        }
+        file_ended_ = true;
+    }
+    end_ -= beyond;
 }
 
 // Whole frames straight from a compressed file's decoder. A source that

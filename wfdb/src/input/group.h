@@ -177,6 +177,7 @@ private:
     long frames_in_window() const override { return (rd_ - base_) / values_; }
     void fill();
     void decode_more();
+    void drop_padding_of_last_unit();
     void take_from_source();
     int seek_source(long t);
     void process_frames();
