@@ -237,17 +237,7 @@ Rows read_through(const json &opens) {
     json calls = opens;
     calls.push_back({{"fn", "getvec"}, {"args", json::array()}, {"repeat", "until ret <= 0"}});
     replay::Result result = replay::replay(calls, replay::more_setup());
-    Rows rows;
-    std::istringstream lines(result.calls.back().value("rows_text", std::string()));
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::istringstream fields(line);
-        std::vector<int> row;
-        int v;
-        while (fields >> v) row.push_back(v);
-        rows.push_back(row);
-    }
-    return rows;
+    return replay::rows_of<int>(result.calls.back().value("rows_text", std::string()));
 }
 
 struct SampleModel {

@@ -65,19 +65,7 @@ WriteCase load_case(const std::string &name, const std::string &root = replay::r
     return w;
 }
 
-std::vector<std::vector<long>> rows_of(const std::string &text) {
-    std::vector<std::vector<long>> rows;
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::istringstream fields(line);
-        std::vector<long> row;
-        long v;
-        while (fields >> v) row.push_back(v);
-        rows.push_back(row);
-    }
-    return rows;
-}
+using replay::rows_of;
 
 std::string le16(long v) {
     std::string b;

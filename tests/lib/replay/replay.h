@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -107,5 +108,22 @@ std::string run_in_child(const std::string &dir, const std::function<std::string
 
 // The contents of a file, or "" when it cannot be read.
 std::string read_file(const std::string &path);
+
+// The rows of a text of numbers, one row a line (the rows files written
+// by replays and by the tests' readbacks).
+template <typename Value = long>
+std::vector<std::vector<Value>> rows_of(const std::string &text) {
+    std::vector<std::vector<Value>> rows;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::vector<Value> row;
+        Value v;
+        while (fields >> v) row.push_back(v);
+        rows.push_back(row);
+    }
+    return rows;
+}
 
 }  // namespace replay
