@@ -147,17 +147,23 @@ void FileGroup::decode_more() {
         std::memmove(raw_.data(), raw_.data() + raw_pos_, left);
         raw_pos_ = 0;
         raw_len_ = left;
-        // Reads end at block boundaries of the file, so that after a seek
-        // a remote file is asked for one page, not for the ends of two.
-        size_t to_boundary = block_ - static_cast<size_t>(file_pos_) % block_;
-        long n = read_some(file_, raw_.data() + left, std::min(raw_.size() - left, to_boundary));
-        if (n <= 0) {
-            file_ended_ = true;
-        } else {
-            raw_len_ += static_cast<size_t>(n);
-            file_pos_ += n;
-        }
+        read_next_block();
     }
+}
+
+// Appends the file's next bytes to the raw buffer, or marks its end. Reads
+// end at block boundaries of the file, so that after a seek a remote file
+// is asked for one page, not for the ends of two.
+bool FileGroup::read_next_block() {
+    size_t to_boundary = block_ - static_cast<size_t>(file_pos_) % block_;
+    long n = read_some(file_, raw_.data() + raw_len_, std::min(raw_.size() - raw_len_, to_boundary));
+    if (n <= 0) {
+        file_ended_ = true;
+        return false;
+    }
+    raw_len_ += static_cast<size_t>(n);
+    file_pos_ += n;
+    return true;
 }
 
 // A packed unit holds several samples, so a file whose sample count is not
@@ -178,14 +184,7 @@ void FileGroup::drop_padding_of_last_unit() {
     if (!file_ended_) {
         // Only the file's end makes them padding: look for more bytes.
         raw_pos_ = raw_len_ = 0;
-        size_t to_boundary = block_ - static_cast<size_t>(file_pos_) % block_;
-        long n = read_some(file_, raw_.data(), std::min(raw_.size(), to_boundary));
-        if (n > 0) {
-            raw_len_ = static_cast<size_t>(n);
-            file_pos_ += n;
-            return;
-        }
-        file_ended_ = true;
+        if (read_next_block()) return;
     }
     end_ -= beyond;
 }

@@ -178,6 +178,7 @@ private:
     void fill();
     void decode_more();
     void drop_padding_of_last_unit();
+    bool read_next_block();
     void take_from_source();
     int seek_source(long t);
     void process_frames();
